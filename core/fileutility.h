@@ -1,0 +1,40 @@
+#ifndef FILEUTILITY_H
+#define FILEUTILITY_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+// Static helpers for paths and files. Path variables ("~", "$NAME") live as dynamic properties
+// of the application object, so every plug-in of a process sees the same values.
+class FileUtility
+{
+public:
+    FileUtility() = delete;
+
+    // Path variables
+    static QString pathVariable(const QString &name, const QString &defaultValue = QString(),
+                                bool lookupSettingsAndEnv = true);
+    static void setPathVariable(const QString &name, const QString &value);
+    static int pathVariableType(const QString &name, bool lookupSettingsAndEnv = true);
+    static bool pathVariableExists(const QString &name, bool lookupSettingsAndEnv = true);
+    static QStringList pathVariableNames();
+    static QVariantMap pathVariablesMap();
+    static QByteArray pathPropertyName(const QString &name);
+    static QString defaultPathVariable(const QString &name);
+    static QString defaultHomePath();
+    static QString defaultTempPath();
+    static QString homePath();
+    static bool setHomePath(const QString &path);
+
+    // Path resolution
+    static QString resolvedPath(const QString &path, bool lookupSettingsAndEnv = true);
+    static QString resolvedPath(const QUrl &url, bool lookupSettingsAndEnv = true);
+    static QUrl resolvedPathUrl(const QString &path, bool lookupSettingsAndEnv = true);
+    static QUrl pathUrl(const QString &path);
+    static QUrl resourcePathUrl(const QString &path);
+};
+
+#endif

@@ -1,0 +1,28 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Velmora.Ombrix 1.0
+
+TestCase {
+    name: "Uncreatable"
+
+    function test_refused_data() {
+        return [
+            { tag: "OmbrixError", type: "OmbrixError" },
+            { tag: "OmbrixObject", type: "OmbrixObject" },
+        ];
+    }
+
+    function test_refused(data) {
+        var failed = false;
+        try {
+            Qt.createQmlObject("import Velmora.Ombrix 1.0\n" + data.type + " {}\n", testCase, "refused.qml");
+        } catch (e) {
+            failed = true;
+            compare(e.qmlErrors.length, 1);
+            compare(e.qmlErrors[0].message, "The Velmora type " + data.type + " is not creatable");
+        }
+        verify(failed);
+    }
+
+    Item { id: testCase }
+}
