@@ -3,6 +3,10 @@
 #include "loggingcategories.h"
 #include "ombrixerror.h"
 #include "ombrixobject.h"
+#include "network.h"
+#include "networkproxy.h"
+#include "storageinfo.h"
+#include "urlinfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -31,6 +35,12 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterUncreatableType<Network>(uri, 1, 0, "Network",
+                                        QStringLiteral("The Velmora type Network is not creatable"));
+    qmlRegisterUncreatableType<NetworkProxy>(uri, 1, 0, "NetworkProxy",
+                                             QStringLiteral("The Velmora type NetworkProxy is not creatable"));
+    qmlRegisterType<UrlInfo>(uri, 1, 0, "UrlInfo");
+    qmlRegisterType<StorageInfo>(uri, 1, 0, "StorageInfo");
 }
 
 void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
