@@ -1,0 +1,122 @@
+#include "storageinfo.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestStorageInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rootMatchesFindmnt();
+    void pathInsideVolume();
+    void missingPath();
+    void mountedVolumes();
+};
+
+void TestStorageInfo::rootMatchesFindmnt()
+{
+    QProcess findmnt;
+    findmnt.start(QStringLiteral("findmnt"), {QStringLiteral("-J"), QStringLiteral("-b"), QStringLiteral("-o"),
+                                              QStringLiteral("TARGET,SOURCE,FSTYPE,SIZE,AVAIL,OPTIONS"),
+                                              QStringLiteral("/")});
+    if (!findmnt.waitForFinished(10000) || findmnt.exitCode() != 0)
+        QSKIP("findmnt is not available");
+    const QJsonObject fs = QJsonDocument::fromJson(findmnt.readAllStandardOutput())
+                               .object().value(QStringLiteral("filesystems")).toArray().first().toObject();
+
+    StorageInfo storage;
+    QCOMPARE(storage.path(), fs.value(QStringLiteral("target")).toString());
+    QCOMPARE(storage.url(), QUrl(QStringLiteral("file:///")));
+    // findmnt names a btrfs subvolume as "device[/subvol]".
+    QString source = fs.value(QStringLiteral("source")).toString();
+    source = source.section(QLatin1Char('['), 0, 0);
+    QCOMPARE(storage.device(), source);
+    QCOMPARE(storage.fileSystemType(), fs.value(QStringLiteral("fstype")).toString());
+    QCOMPARE(storage.bytesTotal(), fs.value(QStringLiteral("size")).toVariant().toLongLong());
+    const double available = fs.value(QStringLiteral("avail")).toDouble();
+    QVERIFY2(qAbs(storage.bytesAvailable() - available) <= available / 100,
+             qPrintable(QStringLiteral("%1 vs %2").arg(storage.bytesAvailable()).arg(available)));
+    QVERIFY(storage.bytesFree() >= storage.bytesAvailable());
+    const QStringList options = fs.value(QStringLiteral("options")).toString().split(QLatin1Char(','));
+    QCOMPARE(storage.isReadOnly(), options.contains(QStringLiteral("ro")));
+    QVERIFY(storage.isValid());
+    QVERIFY(storage.isReady());
+    QVERIFY(storage.isRoot());
+}
+
+void TestStorageInfo::pathInsideVolume()
+{
+    // The root volume always holds /usr; the test's own folders may sit on a tmpfs.
+    StorageInfo storage;
+    QSignalSpy spy(&storage, &StorageInfo::pathChanged);
+    const QString inside = QStringLiteral("/usr");
+    const QString mountPoint = QStorageInfo(inside).rootPath();
+    storage.setPath(inside);
+    QCOMPARE(storage.path(), mountPoint);
+    QCOMPARE(spy.count(), 1);
+    storage.setPath(inside);
+    QCOMPARE(spy.count(), mountPoint == inside ? 1 : 2);
+    storage.setPath(mountPoint);
+    QCOMPARE(spy.count(), mountPoint == inside ? 1 : 2);
+
+    storage.refresh();
+    QCOMPARE(spy.count(), mountPoint == inside ? 1 : 2);
+
+    // Path variables apply.
+    StorageInfo temp(QStringLiteral("$TEMP"));
+    QCOMPARE(temp.path(), QStorageInfo(QDir::tempPath()).rootPath());
+    StorageInfo byUrl(QUrl::fromLocalFile(QDir::tempPath()));
+    QCOMPARE(byUrl.path(), temp.path());
+}
+
+void TestStorageInfo::missingPath()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing/deeper"));
+
+    StorageInfo fresh(missing);
+    QVERIFY(!fresh.isValid());
+    QCOMPARE(fresh.path(), QString());
+
+    // Also on an object that described a valid volume before.
+    StorageInfo storage;
+    QSignalSpy spy(&storage, &StorageInfo::pathChanged);
+    storage.setPath(missing);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!storage.isValid());
+    QCOMPARE(storage.path(), QString());
+    QCOMPARE(storage.bytesTotal(), qint64(-1));
+    QCOMPARE(storage.device(), QString());
+}
+
+void TestStorageInfo::mountedVolumes()
+{
+    StorageInfo storage;
+    QQmlListProperty<StorageInfo> volumes = storage.mountedVolumes();
+    const int count = volumes.count(&volumes);
+    QVERIFY(count > 0);
+    bool root = false;
+    for (int i = 0; i < count; ++i) {
+        QScopedPointer<StorageInfo> volume(volumes.at(&volumes, i));
+        QVERIFY(volume->isValid());
+        QVERIFY2(volume->bytesTotal() > 0, qPrintable(volume->path()));
+        root = root || volume->path() == QLatin1String("/");
+    }
+    QVERIFY(root);
+
+    QScopedPointer<StorageInfo> first(volumes.at(&volumes, 0));
+    QScopedPointer<StorageInfo> again(volumes.at(&volumes, 0));
+    QVERIFY(first.data() != again.data());
+    QCOMPARE(first->path(), again->path());
+    QCOMPARE(first->device(), again->device());
+}
+
+QTEST_GUILESS_MAIN(TestStorageInfo)
+#include "tst_storageinfo.moc"
