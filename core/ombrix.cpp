@@ -3,6 +3,8 @@
 #include "fileutility.h"
 #include "loggingcategories.h"
 #include "macosutility.h"
+#include "network.h"
+#include "urlinfo.h"
 
 #include <QClipboard>
 #include <QColor>
@@ -13,6 +15,7 @@
 #include <QMatrix4x4>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlListReference>
 #include <QQuaternion>
@@ -68,6 +71,9 @@ Ombrix::Ombrix(QObject *parent)
         qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "referenceDotsPerInch" << referenceDotsPerInch;
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Ombrix::onLogicalDotsPerInchChanged);
     }
+
+    m_network = new Network(this);
+    connect(m_network, &Network::onlineStateChanged, this, &Ombrix::onlineStateChanged);
 }
 
 Ombrix::~Ombrix() = default;
@@ -473,4 +479,35 @@ QString Ombrix::objectToString(QObject *object) const
         indent += QStringLiteral("  ");
     }
     return QString();
+}
+
+bool Ombrix::isOnline()
+{
+    qCCritical(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "*** Deprectated function ***";
+    return m_network->isOnline();
+}
+
+QObject *Ombrix::player()
+{
+    QQmlEngine *qmlEngine = engine();
+    if (!qmlEngine)
+        return nullptr;
+    QQmlContext *context = qmlEngine->rootContext();
+    if (!context) {
+        qCCritical(FRAMEWORK_CORE) << Q_FUNC_INFO << "Null root context";
+        return nullptr;
+    }
+    QObject *object = context->contextProperty(QStringLiteral("player")).value<QObject *>();
+    if (!object) {
+        qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "Empty player property";
+        return nullptr;
+    }
+    return object->inherits("AppletsPlayer") ? object : nullptr;
+}
+
+UrlInfo *Ombrix::urlInfo(const QUrl &url) const
+{
+    auto *info = new UrlInfo(url);
+    QQmlEngine::setObjectOwnership(info, QQmlEngine::JavaScriptOwnership);
+    return info;
 }

@@ -1,6 +1,9 @@
 #ifndef OMBRIX_H
 #define OMBRIX_H
 
+#include "network.h"
+#include "urlinfo.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -34,6 +37,9 @@ class Ombrix : public QObject
     Q_PROPERTY(QString offlineStoragePath READ offlineStoragePath WRITE setOfflineStoragePath NOTIFY offlineStoragePathChanged)
     Q_PROPERTY(qreal displayScaleFactor READ displayScaleFactor WRITE setDisplayScaleFactor NOTIFY displayScaleFactorChanged)
     Q_PROPERTY(QStringList importPathList READ importPathList WRITE setImportPathList NOTIFY importPathListChanged)
+    Q_PROPERTY(Network *network READ network CONSTANT)
+    Q_PROPERTY(bool isOnline READ isOnline NOTIFY onlineStateChanged)
+    Q_PROPERTY(QObject *player READ player CONSTANT)
 
 public:
     explicit Ombrix(QObject *parent = nullptr);
@@ -75,11 +81,17 @@ public:
     Q_INVOKABLE bool instanceOf(const QJSValue &value, const QJSValue &type) const;
     Q_INVOKABLE bool grabWindowToClipboard(const QRect &rect = QRect());
     Q_INVOKABLE QString objectToString(QObject *object) const;
+    Q_INVOKABLE UrlInfo *urlInfo(const QUrl &url) const;
 
     QQmlEngine *engine() const;
     QQuickWindow *window() const;
     QImage grabWindow(const QRect &rect) const;
     QGuiApplication *app() const;
+
+    Network *network() const { return m_network; }
+    bool isOnline();
+    // The player a host published as the root-context property "player"; only an AppletsPlayer.
+    QObject *player();
 
 signals:
     void userHomePathChanged();
@@ -93,6 +105,7 @@ private slots:
 
 private:
     QDir m_home;
+    Network *m_network = nullptr;
     qreal m_displayScaleFactor = 0;
 };
 
