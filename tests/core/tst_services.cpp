@@ -110,7 +110,7 @@ void TestServices::secondEngineDestroyed()
     }
     QScopedPointer<QObject> after(evaluate(&first, "Ombrix.network.proxy.type"));
     QVERIFY(after);
-    QCOMPARE(after->property("value").toInt(), int(NetworkProxy::NoProxy));
+    QCOMPARE(after->property("value"), before->property("value"));
 }
 
 QTEST_MAIN(TestServices)
