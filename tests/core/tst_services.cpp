@@ -102,6 +102,7 @@ void TestServices::secondEngineDestroyed()
     QQmlEngine first;
     QScopedPointer<QObject> before(evaluate(&first, "Ombrix.network.proxy.type"));
     QVERIFY(before);
+    QVERIFY(before->property("value").canConvert<int>());
     {
         QQmlEngine second;
         QScopedPointer<QObject> other(evaluate(&second, "Ombrix.network.proxy.type"));
