@@ -71,11 +71,12 @@ QVariantList listFrom(const QJsonArray &array, Nulls nulls)
             list.append(QVariant());
             break;
         case QJsonValue::Object:
-            list.append(mapFrom(value.toObject(), nulls));
+            list.append(QVariant(mapFrom(value.toObject(), nulls)));
             break;
         case QJsonValue::Array:
             // An array directly inside an array is not visited for nulls.
-            list.append(listFrom(value.toArray(), Nulls::Invalid));
+            // (Wrapped: appending a bare list would splice its elements in.)
+            list.append(QVariant(listFrom(value.toArray(), Nulls::Invalid)));
             break;
         default:
             list.append(value.toVariant());
