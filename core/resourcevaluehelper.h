@@ -12,7 +12,8 @@ class ResourceValueHelper
     Q_GADGET
 
 public:
-    enum ResourceKey
+    // Fixed underlying type: callers may hold values that are no key, which must stay defined.
+    enum ResourceKey : int
     {
         ExcludedFromBackup = 0
     };
