@@ -85,6 +85,11 @@ private slots:
                                       << "{l:[1.5,\"a\"],n:1,s:\"x\",t:true}" << "";
         QTest::newRow("syntax error") << "text" << R"({"a": true )" << "{}"
                                       << variantSignature + " Error 1 Offset 11 \"unterminated object\"";
+        // Qt's parser stops at 1024 levels itself.
+        QTest::newRow("1024 levels") << "bytes" << QString(1023, '[') + "{}" + QString(1023, ']')
+                                     << QString(1023, '[') + "{}" + QString(1023, ']') << "";
+        QTest::newRow("1025 levels") << "bytes" << QString(1024, '[') + "{}" + QString(1024, ']') << "{}"
+                                     << variantSignature + " Error 12 Offset 1025 \"too deeply nested document\"";
 
         QTest::newRow("map: empty bytes") << "map bytes" << "" << "{}" << "";
         QTest::newRow("map: empty text") << "map text" << "" << "{}" << "";
