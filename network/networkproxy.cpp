@@ -98,6 +98,10 @@ NetworkProxy::ProxyType NetworkProxy::type() const
 
 void NetworkProxy::setType(ProxyType type)
 {
+    if (type < DefaultProxy || type > FtpCachingProxy) {
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Invalid proxy type:" << static_cast<int>(type);
+        return;
+    }
     QNetworkProxy proxy = QNetworkProxy::applicationProxy();
     proxy.setType(static_cast<QNetworkProxy::ProxyType>(type));
     QNetworkProxy::setApplicationProxy(proxy);

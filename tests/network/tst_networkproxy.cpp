@@ -213,6 +213,11 @@ void TestNetworkProxy::setters()
     QCOMPARE(typeSpy.count(), 2);
     QCOMPARE(proxy->url(), url);
 
+    QTest::ignoreMessage(QtWarningMsg, "void NetworkProxy::setType(NetworkProxy::ProxyType) Invalid proxy type: 42");
+    proxy->setType(static_cast<NetworkProxy::ProxyType>(42));
+    QCOMPARE(typeSpy.count(), 2);
+    QCOMPARE(proxy->type(), NetworkProxy::HttpProxy);
+
     // No port: Qt's own default for an HTTP proxy.
     proxy->setUrl(QUrl(QStringLiteral("http://proxy.invalid")));
     QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(8080));
