@@ -1,0 +1,40 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Velmora.Ombrix 1.0
+
+// The module's registrations in the order of the plug-in's table; each row that exists so far.
+TestCase {
+    name: "Registrations"
+
+    Item { id: holder }
+
+    function test_rows_data() {
+        return [
+            { tag: "2 OmbrixObject", name: "OmbrixObject", creatable: false },
+            { tag: "4 OmbrixError", name: "OmbrixError", creatable: false },
+            { tag: "14 Network", name: "Network", creatable: false },
+            { tag: "15 NetworkProxy", name: "NetworkProxy", creatable: false },
+            { tag: "21 UrlInfo", name: "UrlInfo", creatable: true, className: "UrlInfo" },
+            { tag: "27 StorageInfo", name: "StorageInfo", creatable: true, className: "StorageInfo" },
+        ];
+    }
+
+    function test_rows(data) {
+        var source = "import Velmora.Ombrix 1.0\n" + data.name + " {}\n";
+        if (data.creatable) {
+            var object = Qt.createQmlObject(source, holder, data.name + ".qml");
+            verify(object);
+            compare(Ombrix.typeOf(object, true), data.className);
+            object.destroy();
+            return;
+        }
+        var failed = false;
+        try {
+            Qt.createQmlObject(source, holder, data.name + ".qml");
+        } catch (e) {
+            failed = true;
+            compare(e.qmlErrors[0].message, "The Velmora type " + data.name + " is not creatable");
+        }
+        verify(failed);
+    }
+}
