@@ -383,10 +383,11 @@ QVariant XmlUtility::toVariant(const QDomElement &element, const Options &option
             break;
         case QDomNode::TextNode:
         case QDomNode::CDATASectionNode:
-            builder.text(node.toCharacterData().data());
+            // nodeValue(): Qt's DOM does not count a CDATA section as character data.
+            builder.text(node.nodeValue());
             break;
         case QDomNode::CommentNode:
-            builder.comment(node.toCharacterData().data());
+            builder.comment(node.nodeValue());
             break;
         default:
             qCDebug(FRAMEWORK_UTILITY) << Q_FUNC_INFO << "Unhandled node" << node.nodeName();
