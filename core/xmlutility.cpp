@@ -2,6 +2,7 @@
 
 #include "loggingcategories.h"
 
+#include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QHash>
 #include <QJsonValue>
@@ -31,6 +32,12 @@ bool hasPlaceMarker(const QString &format)
             return true;
     }
     return false;
+}
+
+// An exact copy: QStringRef::toString() may share the reader's whole buffer, and its capacity.
+QString copyOf(const QStringRef &text)
+{
+    return QString(text.unicode(), text.size());
 }
 
 bool isBlank(QStringView text)
@@ -93,11 +100,14 @@ public:
     }
 
 private:
+    // A group holds its first value alone: most names occur once, and need no list.
     struct Group
     {
         const QString *name;
-        QVariantList values;
         int firstEntry;
+        int count = 0;
+        QVariant first;
+        QVariantList values;
     };
 
     // An order-list entry: the group and the index of the value within it.
@@ -167,7 +177,7 @@ private:
         }
         if (group < 0) {
             group = int(frame.groups.size());
-            frame.groups.push_back({&name, QVariantList(), int(frame.entries.size())});
+            frame.groups.push_back({&name, int(frame.entries.size()), 0, QVariant(), QVariantList()});
             if (frame.groups.size() > scanLimit) {
                 if (frame.groupIndex.isEmpty()) {
                     for (size_t i = 0; i < frame.groups.size(); ++i)
@@ -177,9 +187,18 @@ private:
                 }
             }
         }
-        QVariantList &values = frame.groups[size_t(group)].values;
-        frame.entries.push_back({group, values.size()});
-        values.append(std::move(value));
+        Group &g = frame.groups[size_t(group)];
+        frame.entries.push_back({group, g.count});
+        if (g.count == 0) {
+            g.first = std::move(value);
+        } else {
+            if (g.count == 1) {
+                g.values.append(g.first);
+                g.first = QVariant();
+            }
+            g.values.append(std::move(value));
+        }
+        ++g.count;
     }
 
     const QString &suffix(int index)
@@ -213,15 +232,15 @@ private:
         // reads the same.
         QHash<QString, int> firstMatch;
         const bool anyRepeated = std::any_of(frame.groups.begin(), frame.groups.end(),
-                                             [](const Group &g) { return g.values.size() > 1; });
+                                             [](const Group &g) { return g.count > 1; });
         if (withOrder && anyRepeated) {
             for (const Group &group : frame.groups) {
-                if (group.values.size() == 1)
+                if (group.count == 1)
                     firstMatch.insert(entryName(*group.name, 0), group.firstEntry);
             }
             for (size_t i = 0; i < frame.entries.size(); ++i) {
                 const Entry &entry = frame.entries[i];
-                if (frame.groups[size_t(entry.group)].values.size() < 2)
+                if (frame.groups[size_t(entry.group)].count < 2)
                     continue;
                 auto it = firstMatch.find(order.at(int(i)).toString());
                 if (it != firstMatch.end() && int(i) < it.value())
@@ -230,14 +249,14 @@ private:
         }
 
         for (Group &group : frame.groups) {
-            if (group.values.size() == 1) {
-                result.insert(*group.name, std::move(group.values.first()));
+            if (group.count == 1) {
+                result.insert(*group.name, group.first);
                 if (withOrder) {
                     const int entry = anyRepeated ? firstMatch.value(entryName(*group.name, 0)) : group.firstEntry;
                     order[entry] = *group.name;
                 }
             } else {
-                result.insert(*group.name, std::move(group.values));
+                result.insert(*group.name, group.values);
             }
         }
         if (withOrder)
@@ -245,7 +264,7 @@ private:
 
         if (result.isEmpty()) {
             if (frame.text.isEmpty())
-                return QVariant::fromValue(QJsonValue(QJsonValue::Null));
+                return m_null;
             return frame.text;
         }
         if (!frame.text.isEmpty())
@@ -255,6 +274,8 @@ private:
 
     const XmlUtility::Options &m_options;
     const bool m_hasMarker;
+    // Copies of one variant share its data.
+    const QVariant m_null = QVariant::fromValue(QJsonValue(QJsonValue::Null));
     std::unordered_map<QStringView, QString, ViewHash> m_strings;
     std::unordered_map<QStringView, std::pair<QString, const QString *>, ViewHash> m_propertyNames;
     std::unordered_map<QStringView, QString, ViewHash> m_attributeKeys;
@@ -312,7 +333,7 @@ QVariantMap XmlUtility::toVariantMap(const QString &xml, const QVariantMap &opti
             builder.startElement(reader.qualifiedName());
             const QXmlStreamAttributes attributes = reader.attributes();
             for (const QXmlStreamAttribute &attribute : attributes)
-                builder.attribute(attribute.qualifiedName(), attribute.value().toString());
+                builder.attribute(attribute.qualifiedName(), copyOf(attribute.value()));
             break;
         }
         case QXmlStreamReader::EndElement:
@@ -321,11 +342,11 @@ QVariantMap XmlUtility::toVariantMap(const QString &xml, const QVariantMap &opti
         case QXmlStreamReader::Characters:
             // As in a parsed DOM, texts of white space only are not part of the document.
             if (builder.depth() > 0 && (reader.isCDATA() || !isBlank(reader.text())))
-                builder.text(reader.text().toString());
+                builder.text(copyOf(reader.text()));
             break;
         case QXmlStreamReader::Comment:
             if (builder.depth() > 0)
-                builder.comment(reader.text().toString());
+                builder.comment(copyOf(reader.text()));
             break;
         case QXmlStreamReader::ProcessingInstruction:
             if (builder.depth() > 0)

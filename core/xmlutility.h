@@ -1,10 +1,11 @@
 #ifndef XMLUTILITY_H
 #define XMLUTILITY_H
 
-#include <QDomElement>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+class QDomElement;
 
 // Turns XML text into a JSON-like map: attributes, child elements, texts and comments become
 // entries under configurable names, repeated children become lists, and an order list keeps
