@@ -1,10 +1,11 @@
 #include "stringutility.h"
 
+#include "fileutility.h"
+
 #include <QDebug>
 #include <QTextCodec>
 #include <QVariant>
 
-#include <cstring>
 
 QString StringUtility::toString(const QByteArray &bytes, TextEncoding encoding)
 {
@@ -84,4 +85,17 @@ QByteArray StringUtility::toValueData(const QJSValue &value, TextEncoding encodi
 
     qWarning() << Q_FUNC_INFO << "Unsupported data type:" << variant;
     return QByteArray();
+}
+
+QString StringUtility::readFile(const QString &path)
+{
+    const QByteArray bytes = FileUtility::readFile(path);
+    if (bytes.isEmpty())
+        return QString();
+    return toString(bytes, TextEncodingUtf8);
+}
+
+bool StringUtility::writeFile(const QString &path, const QString &text)
+{
+    return FileUtility::writeFile(path, text.toUtf8());
 }

@@ -24,6 +24,11 @@ public:
     static QString toString(const QByteArray &bytes, TextEncoding encoding);
     static QByteArray toStringData(const QString &text, TextEncoding encoding);
     static QByteArray toValueData(const QJSValue &value, TextEncoding encoding);
+
+    // The file as UTF-8 up to its first NUL; a null string for an empty or missing file.
+    static QString readFile(const QString &path);
+    // Replaces the file with the text in UTF-8, without a byte-order mark.
+    static bool writeFile(const QString &path, const QString &text);
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include "stringutility.h"
 
 #include <QJSEngine>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -163,6 +164,30 @@ private slots:
         const QString signature =
             QStringLiteral("static QByteArray StringUtility::toValueData(const QJSValue &, StringUtility::TextEncoding) ");
         QCOMPARE(capture.texts(), warning.isEmpty() ? QStringList() : QStringList(signature + warning));
+    }
+
+    void files()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("text.txt");
+        QVERIFY(StringUtility::writeFile(path, QStringLiteral("a longer first text")));
+        QVERIFY(StringUtility::writeFile(path, QStringLiteral("h\u00e9\n")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("h\xc3\xa9\n"));
+        file.close();
+        QCOMPARE(StringUtility::readFile(path), QStringLiteral("h\u00e9\n"));
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ab\0cd", 5);
+        file.close();
+        QCOMPARE(StringUtility::readFile(path), QStringLiteral("ab"));
+
+        QVERIFY(StringUtility::writeFile(path, QString()));
+        QCOMPARE(QFileInfo(path).size(), 0);
+        QVERIFY(StringUtility::readFile(path).isNull());
+        QVERIFY(StringUtility::readFile(dir.filePath("missing.txt")).isNull());
+        QVERIFY(!StringUtility::writeFile(dir.filePath("missing/text.txt"), QStringLiteral("x")));
     }
 };
 
