@@ -82,8 +82,8 @@ public:
 
     void comment(const QString &text) { addValue(top(), *m_commentName, text); }
 
-    // Closes the open element. Returns true with the value in rootValue when it was the root.
-    bool endElement(QVariant *rootValue, const QString **rootName)
+    // Closes the open element; the root's value and name go to rootValue and rootName.
+    void endElement(QVariant *rootValue, const QString **rootName)
     {
         Frame &frame = top();
         QVariant value = finish(frame);
@@ -93,10 +93,9 @@ public:
         if (m_depth == 0) {
             *rootValue = std::move(value);
             *rootName = name;
-            return true;
+        } else {
+            addValue(top(), *name, std::move(value));
         }
-        addValue(top(), *name, std::move(value));
-        return false;
     }
 
 private:
