@@ -532,3 +532,8 @@ UrlInfo *Ombrix::urlInfo(const QUrl &url) const
     QQmlEngine::setObjectOwnership(info, QQmlEngine::JavaScriptOwnership);
     return info;
 }
+
+BinaryData *Ombrix::binaryData(const QJSValue &value) const
+{
+    return BinaryData::fromValue(value);
+}

@@ -1,6 +1,7 @@
 #ifndef OMBRIX_H
 #define OMBRIX_H
 
+#include "binarydata.h"
 #include "network.h"
 #include "urlinfo.h"
 
@@ -83,6 +84,7 @@ public:
     Q_INVOKABLE bool grabWindowToFile(const QString &path, const QRect &rect = QRect());
     Q_INVOKABLE QString objectToString(QObject *object) const;
     Q_INVOKABLE UrlInfo *urlInfo(const QUrl &url) const;
+    Q_INVOKABLE BinaryData *binaryData(const QJSValue &value = QJSValue()) const;
 
     QQmlEngine *engine() const;
     QQuickWindow *window() const;

@@ -1,5 +1,6 @@
 #include "ombrixplugin.h"
 
+#include "binarydata.h"
 #include "loggingcategories.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
@@ -59,6 +60,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type NetworkProxy is not creatable"));
     qmlRegisterType<UrlInfo>(uri, 1, 0, "UrlInfo");
     qmlRegisterType<StorageInfo>(uri, 1, 0, "StorageInfo");
+    qmlRegisterType<BinaryData>(uri, 1, 0, "BinaryData");
 }
 
 void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)

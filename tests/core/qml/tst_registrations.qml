@@ -16,6 +16,7 @@ TestCase {
             { tag: "15 NetworkProxy", name: "NetworkProxy", creatable: false },
             { tag: "21 UrlInfo", name: "UrlInfo", creatable: true, className: "UrlInfo" },
             { tag: "27 StorageInfo", name: "StorageInfo", creatable: true, className: "StorageInfo" },
+            { tag: "35 BinaryData", name: "BinaryData", creatable: true, className: "BinaryData" },
         ];
     }
 
