@@ -1,0 +1,74 @@
+#include "binarydata.h"
+
+#include <QPointF>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestBinaryData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void logLines();
+    void setData();
+    void factories();
+};
+
+void TestBinaryData::logLines()
+{
+    BinaryData b;
+    QTest::ignoreMessage(QtDebugMsg, "void BinaryData::fill(int, int) byteValue: 321 size: 3");
+    b.fill(321, 3);
+    QCOMPARE(b.bytes(), QByteArray(3, char(321 & 0xff)));
+
+    QSignalSpy dataSpy(&b, &BinaryData::dataChanged);
+    QTest::ignoreMessage(QtWarningMsg, "void BinaryData::setData(const QVariant &) Unsupported: QVariant(QPointF, QPointF(1,2))");
+    b.setData(QPointF(1, 2));
+    QCOMPARE(dataSpy.count(), 0);
+    QCOMPARE(b.size(), 3);
+}
+
+void TestBinaryData::setData()
+{
+    BinaryData b;
+    b.setTextEncoding(BinaryData::TextEncodingUtf16);
+    QSignalSpy dataSpy(&b, &BinaryData::dataChanged);
+    QSignalSpy sizeSpy(&b, &BinaryData::sizeChanged);
+    // Byte arrays, and texts, numbers and bools through their UTF-8 text.
+    b.setData(QByteArray("\x00\x01", 2));
+    QCOMPARE(b.bytes(), QByteArray("\x00\x01", 2));
+    b.setData(QStringLiteral("h\u00e9"));
+    QCOMPARE(b.bytes(), QByteArray("h\xc3\xa9"));
+    b.setData(2.5);
+    QCOMPARE(b.bytes(), QByteArray("2.5"));
+    b.setData(true);
+    QCOMPARE(b.bytes(), QByteArray("true"));
+    // Emitted whether or not the bytes changed.
+    b.setData(true);
+    QCOMPARE(dataSpy.count(), 5);
+    QCOMPARE(sizeSpy.count(), 5);
+
+    b.setStringData(QString());
+    QVERIFY(b.isNull());
+    QCOMPARE(dataSpy.count(), 6);
+    b.setStringData(QString());
+    QCOMPARE(dataSpy.count(), 6);
+}
+
+void TestBinaryData::factories()
+{
+    QScopedPointer<BinaryData> b(BinaryData::fromByteArray(QByteArray("abc")));
+    QCOMPARE(QQmlEngine::objectOwnership(b.data()), QQmlEngine::JavaScriptOwnership);
+    QCOMPARE(b->stringData(), QStringLiteral("abc"));
+
+    QJSEngine engine;
+    QScopedPointer<BinaryData> fromString(BinaryData::fromValue(engine.toScriptValue(QStringLiteral("\u00e9"))));
+    QCOMPARE(fromString->bytes(), QByteArray("\xc3\xa9"));
+    // A byte array from the engine arrives as an ArrayBuffer and is copied.
+    QScopedPointer<BinaryData> fromBuffer(BinaryData::fromValue(engine.toScriptValue(QByteArray("xyz"))));
+    QCOMPARE(fromBuffer->bytes(), QByteArray("xyz"));
+}
+
+QTEST_GUILESS_MAIN(TestBinaryData)
+#include "tst_binarydata.moc"
