@@ -19,8 +19,8 @@ class BinaryData : public QObject
     Q_PROPERTY(TextEncoding textEncoding READ textEncoding WRITE setTextEncoding NOTIFY textEncodingChanged)
 
 public:
-    // The values of StringUtility::TextEncoding.
-    enum TextEncoding {
+    // The values of StringUtility::TextEncoding; a fixed underlying type, as QML may pass any number.
+    enum TextEncoding : int {
         TextEncodingUnknown = -1,
         TextEncodingUtf8 = 0,
         TextEncodingLatin1 = 1,

@@ -15,7 +15,8 @@ class NetworkProxy : public OmbrixObject
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
 
 public:
-    enum ProxyType {
+    // A fixed underlying type: QML may store any number in the property.
+    enum ProxyType : int {
         DefaultProxy = 0,
         Socks5Proxy = 1,
         NoProxy = 2,

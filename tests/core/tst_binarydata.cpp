@@ -54,6 +54,11 @@ void TestBinaryData::setData()
     QCOMPARE(dataSpy.count(), 6);
     b.setStringData(QString());
     QCOMPARE(dataSpy.count(), 6);
+
+    // An encoding outside the enum, as QML may pass it: the encoder's warning and no bytes.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Undefined encoding: 7$")));
+    b.setStringData(QStringLiteral("x"), BinaryData::TextEncoding(7));
+    QVERIFY(b.isEmpty());
 }
 
 void TestBinaryData::factories()
