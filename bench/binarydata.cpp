@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJSEngine>
+#include <QQmlEngine>
 #include <QProcess>
 
 #include <sys/resource.h>
@@ -18,7 +18,7 @@ static long peakRssKb()
     return usage.ru_maxrss;
 }
 
-static double timed(QJSEngine &engine, const QString &script)
+static double timed(QQmlEngine &engine, const QString &script)
 {
     QElapsedTimer timer;
     timer.start();
@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
 
     // 1 MiB written and read byte by byte.
-    QJSEngine engine;
+    QQmlEngine engine;
     auto *buffer = new BinaryData;
     buffer->setSize(1 << 20);
     engine.globalObject().setProperty(QStringLiteral("buffer"), engine.newQObject(buffer));
