@@ -1,5 +1,6 @@
 #include "ombrixplugin.h"
 
+#include "logging.h"
 #include "loggingcategories.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
@@ -49,6 +50,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterUncreatableType<Logging>(uri, 1, 0, "Logging", QStringLiteral("The Velmora type Logging is not creatable"));
 }
 
 void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
