@@ -1,5 +1,4 @@
 #include "../common/messagecapture.h"
-#include "loggingcategories.h"
 #include "loggingtestutil.h"
 
 #include <QCoreApplication>
@@ -95,12 +94,12 @@ private slots:
 
         logging->setEnabled(true);
         QCOMPARE(enabledSpy.count(), 1);
-        qCDebug(FRAMEWORK_CORE) << "Loaded";
+        QMessageLogger(nullptr, 0, nullptr, "Velmora.Ombrix.Core").debug("Loaded");
         logging->setEnabled(false);
         QCOMPARE(enabledSpy.count(), 2);
         logging->setEnabled(false);
         QCOMPARE(enabledSpy.count(), 2);
-        qCDebug(FRAMEWORK_CORE) << "after the footer";
+        QMessageLogger(nullptr, 0, nullptr, "Velmora.Ombrix.Core").debug("after the footer");
 
         const QStringList lines = readLines(path);
         QCOMPARE(lines.size(), 18);
@@ -277,7 +276,7 @@ private slots:
         logging->setOutputLocation(url);
         logging->setEnabled(true);
         QVERIFY(logging->enabled());
-        qCDebug(FRAMEWORK_CORE) << "Loaded";
+        QMessageLogger(nullptr, 0, nullptr, "Velmora.Ombrix.Core").debug("Loaded");
         logging->setEnabled(false);
         QVERIFY(capture.texts().contains(resolveSignature + QStringLiteral(" url: QUrl(\"") + url.toString()
                                          + QStringLiteral("\") address: QHostAddress(\"127.0.0.1\") port: ")
