@@ -37,20 +37,21 @@ const int maxDatagramSize = 65507;
 const int maxHostNameLength = 255;
 const int maxAppNameLength = 48;
 
-int syslogPriority(QtMsgType type)
+// "<PRI>" by message type: the user-level facility with the matching severity.
+const char *syslogPriority(QtMsgType type)
 {
     switch (type) {
     case QtDebugMsg:
-        return 15;
+        return "<15>";
     case QtWarningMsg:
-        return 12;
+        return "<12>";
     case QtCriticalMsg:
-        return 10;
+        return "<10>";
     case QtFatalMsg:
-        return 9;
+        return "<9>";
     case QtInfoMsg:
     default:
-        return 14;
+        return "<14>";
     }
 }
 
@@ -321,7 +322,8 @@ bool Logging::outputOpen()
         m_OutputType = type;
         m_SyslogVersion = version;
         m_OutputFile.setFileName(fileName);
-        m_ProcessId = QString::number(QCoreApplication::applicationPid());
+        m_ProcessId = QByteArray::number(QCoreApplication::applicationPid());
+        m_Version = QByteArray::number(version) + ' ';
     }
 
     const bool opened = type == OutputTypeFile ? fileOpen() : syslogOpen();
@@ -488,6 +490,7 @@ void Logging::closeLocked()
     m_OutputType = OutputTypeNone;
     m_HostName.clear();
     m_TimestampSecond = -1;
+    m_ContextCached = false;
     m_Opened = false;
 }
 
@@ -504,63 +507,60 @@ void Logging::messageHandler(QtMsgType type, const QMessageLogContext &context, 
 
 void Logging::outputSendLocked(const QString &text, QtMsgType type, const QMessageLogContext &context)
 {
-    const QString line = syslogFormatLocked(type, context, text);
+    QByteArray line = syslogFormatLocked(type, context, text);
     if (m_OutputType == OutputTypeFile) {
-        QByteArray bytes = line.toLocal8Bit();
-        bytes += '\n';
+        line += '\n';
         // Unbuffered: one write per record, flushed as it goes.
-        m_OutputFile.write(bytes);
+        m_OutputFile.write(line);
     } else if (m_OutputType == OutputTypeSyslog && m_Socket >= 0) {
-        QByteArray bytes = line.toLocal8Bit();
-        cutDatagram(bytes);
-        ::sendto(m_Socket, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_DONTWAIT | MSG_NOSIGNAL,
+        cutDatagram(line);
+        ::sendto(m_Socket, line.constData(), static_cast<size_t>(line.size()), MSG_DONTWAIT | MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr *>(m_SocketAddress.constData()),
                  static_cast<socklen_t>(m_SocketAddress.size()));
     }
 }
 
-QString Logging::syslogFormatLocked(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// The line in the local 8-bit encoding; the header fields are printable ASCII already.
+QByteArray Logging::syslogFormatLocked(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const QChar space = QLatin1Char(' ');
-    QString line;
-    line.reserve(message.size() + 160);
-    line += QLatin1Char('<');
-    line += QString::number(syslogPriority(type));
-    line += QLatin1Char('>');
+    const QByteArray text = message.toLocal8Bit();
+    QByteArray line;
+    line.reserve(text.size() + 200);
+    line += syslogPriority(type);
 
     if (m_SyslogVersion >= 1) {
-        QString structuredData = defaultStructuredData(context);
-        if (!m_UserData.isEmpty())
-            structuredData += QLatin1Char('[') + replaceVars(m_UserData, context) + QLatin1Char(']');
-        if (structuredData.isEmpty())
-            structuredData = QStringLiteral("-");
-
-        line += QString::number(m_SyslogVersion);
-        line += space;
+        line += m_Version;
         line += timestampLocked();
-        line += space;
+        line += ' ';
         line += syslogHostNameLocked();
-        line += space;
+        line += ' ';
         line += syslogAppNameLocked();
-        line += space;
+        line += ' ';
         line += m_ProcessId;
-        line += QLatin1String(" - ");
+        line += " - ";
+        const QByteArray &structuredData = defaultStructuredDataLocked(context);
         line += structuredData;
-        line += space;
-        line += message;
+        if (!m_UserData.isEmpty()) {
+            line += '[';
+            line += replaceVars(m_UserData, context).toLocal8Bit();
+            line += ']';
+        } else if (structuredData.isEmpty()) {
+            line += '-';
+        }
+        line += ' ';
     } else {
         line += timestampLocked();
-        line += space;
+        line += ' ';
         line += syslogHostNameLocked();
-        line += space;
+        line += ' ';
         line += syslogAppNameLocked();
-        line += QLatin1String(": ");
-        line += message;
+        line += ": ";
     }
+    line += text;
     return line;
 }
 
-const QString &Logging::syslogHostNameLocked()
+const QByteArray &Logging::syslogHostNameLocked()
 {
     if (m_HostName.isEmpty()) {
         QString hostName = QSysInfo::machineHostName();
@@ -569,37 +569,55 @@ const QString &Logging::syslogHostNameLocked()
             hostName.truncate(dot);
         if (hostName.isEmpty())
             hostName = QHostAddress(QHostAddress::LocalHost).toString();
-        m_HostName = headerField(hostName, maxHostNameLength);
+        m_HostName = headerField(hostName, maxHostNameLength).toLatin1();
     }
     return m_HostName;
 }
 
-const QString &Logging::syslogAppNameLocked()
+const QByteArray &Logging::syslogAppNameLocked()
 {
     const QString source = m_Name.isEmpty() ? QCoreApplication::applicationName() : m_Name;
     if (m_AppName.isEmpty() || source != m_AppNameSource) {
         m_AppNameSource = source;
-        m_AppName = headerField(source, maxAppNameLength);
+        m_AppName = headerField(source, maxAppNameLength).toLatin1();
         if (m_AppName.isEmpty())
-            m_AppName = QStringLiteral("-");
+            m_AppName = "-";
     }
     return m_AppName;
 }
 
 // Formatting a date costs more than the rest of a record, so the text is kept for its second.
-const QString &Logging::timestampLocked()
+const QByteArray &Logging::timestampLocked()
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (now != m_TimestampSecond) {
         m_TimestampSecond = now;
         if (m_SyslogVersion >= 1) {
-            m_Timestamp = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate);
+            m_Timestamp = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate).toLatin1();
         } else {
             m_Timestamp = QLocale(QLocale::English)
-                              .toString(QDateTime::fromSecsSinceEpoch(now), QStringLiteral("MMM dd hh:mm:ss"));
+                              .toString(QDateTime::fromSecsSinceEpoch(now), QStringLiteral("MMM dd hh:mm:ss"))
+                              .toLatin1();
         }
     }
     return m_Timestamp;
+}
+
+const QByteArray &Logging::defaultStructuredDataLocked(const QMessageLogContext &context)
+{
+    auto same = [](const QByteArray &cached, const char *text) {
+        return text ? cached.isNull() == false && std::strcmp(cached.constData(), text) == 0 : cached.isNull();
+    };
+    if (!m_ContextCached || m_ContextLine != context.line || !same(m_ContextCategory, context.category)
+        || !same(m_ContextFunction, context.function) || !same(m_ContextFile, context.file)) {
+        m_ContextCategory = context.category ? QByteArray(context.category) : QByteArray();
+        m_ContextFunction = context.function ? QByteArray(context.function) : QByteArray();
+        m_ContextFile = context.file ? QByteArray(context.file) : QByteArray();
+        m_ContextLine = context.line;
+        m_ContextData = defaultStructuredData(context).toLocal8Bit();
+        m_ContextCached = true;
+    }
+    return m_ContextData;
 }
 
 QString Logging::defaultStructuredData(const QMessageLogContext &context)

@@ -80,10 +80,11 @@ private:
 
     void closeLocked();
     void outputSendLocked(const QString &text, QtMsgType type, const QMessageLogContext &context);
-    QString syslogFormatLocked(QtMsgType type, const QMessageLogContext &context, const QString &message);
-    const QString &syslogHostNameLocked();
-    const QString &syslogAppNameLocked();
-    const QString &timestampLocked();
+    QByteArray syslogFormatLocked(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    const QByteArray &syslogHostNameLocked();
+    const QByteArray &syslogAppNameLocked();
+    const QByteArray &timestampLocked();
+    const QByteArray &defaultStructuredDataLocked(const QMessageLogContext &context);
 
     static QString outputValue(const QString &name, const QString &value);
     static QString defaultStructuredData(const QMessageLogContext &context);
@@ -107,15 +108,23 @@ private:
     QByteArray m_SocketAddress;
     QHostAddress m_HostAddress;
     quint16 m_HostPort = 0;
-    QString m_HostName;
+    QByteArray m_HostName;
     QString m_Name;
     QString m_UserData;
     int m_SyslogVersion = 1;
-    QString m_ProcessId;
+    QByteArray m_Version;
+    QByteArray m_ProcessId;
     QString m_AppNameSource;
-    QString m_AppName;
+    QByteArray m_AppName;
     qint64 m_TimestampSecond = -1;
-    QString m_Timestamp;
+    QByteArray m_Timestamp;
+    // The structured data of the last message context, which the next message often shares.
+    QByteArray m_ContextCategory;
+    QByteArray m_ContextFunction;
+    QByteArray m_ContextFile;
+    int m_ContextLine = -1;
+    bool m_ContextCached = false;
+    QByteArray m_ContextData;
 };
 
 #endif

@@ -10,6 +10,8 @@ class LogReader : public QObject
     Q_OBJECT
 
 public:
+    using QObject::QObject;
+
     Q_INVOKABLE QStringList lines(const QString &path) const
     {
         QFile file(path);
@@ -33,7 +35,7 @@ public slots:
         env.insert(QStringLiteral("tempPath"), QDir::tempPath());
         env.insert(QStringLiteral("homePath"), QDir::homePath());
         engine->rootContext()->setContextProperty(QStringLiteral("testEnv"), env);
-        engine->rootContext()->setContextProperty(QStringLiteral("logReader"), new LogReader);
+        engine->rootContext()->setContextProperty(QStringLiteral("logReader"), new LogReader(engine));
     }
 };
 
