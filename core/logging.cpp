@@ -347,7 +347,7 @@ bool Logging::fileOpen()
 
     if (defaultFile) {
         const QString folder = FileUtility::resolvedPath(QString::fromLatin1(defaultLogFolder));
-        QDir().mkpath(folder);
+        FileUtility::mkpath(folder);
         const QString appName = QCoreApplication::applicationName();
         const QString fileName =
             append ? QStringLiteral("%1.log").arg(appName)
