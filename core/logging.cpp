@@ -306,14 +306,13 @@ bool Logging::outputOpen()
     OutputType type = OutputTypeFile;
     int version = 1;
     QString fileName;
+    // An empty location leaves the file name empty: fileOpen() then picks the default file.
     const QString scheme = location.scheme();
-    if (location.isEmpty()) {
-        fileName.clear();
-    } else if (scheme.startsWith(QLatin1String("syslog"), Qt::CaseInsensitive)) {
+    if (scheme.startsWith(QLatin1String("syslog"), Qt::CaseInsensitive)) {
         type = OutputTypeSyslog;
         const QString rest = scheme.mid(6);
         version = rest.isEmpty() ? 1 : rest.toInt();
-    } else {
+    } else if (!location.isEmpty()) {
         fileName = FileUtility::resolvedPath(location);
     }
 
