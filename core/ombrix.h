@@ -2,6 +2,7 @@
 #define OMBRIX_H
 
 #include "binarydata.h"
+#include "logging.h"
 #include "network.h"
 #include "urlinfo.h"
 
@@ -41,6 +42,7 @@ class Ombrix : public QObject
     Q_PROPERTY(Network *network READ network CONSTANT)
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY onlineStateChanged)
     Q_PROPERTY(QObject *player READ player CONSTANT)
+    Q_PROPERTY(Logging *logging READ logging CONSTANT)
 
 public:
     explicit Ombrix(QObject *parent = nullptr);
@@ -64,6 +66,7 @@ public:
     void setDisplayScaleFactor(qreal factor);
     QStringList importPathList() const;
     void setImportPathList(const QStringList &paths);
+    Logging *logging() const;
 
     Q_INVOKABLE QString resolvedPath(const QString &path) const;
     Q_INVOKABLE QString resolvedPath(const QUrl &pathUrl) const;

@@ -1,6 +1,7 @@
 #include "ombrixplugin.h"
 
 #include "binarydata.h"
+#include "logging.h"
 #include "loggingcategories.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
@@ -54,6 +55,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterUncreatableType<Logging>(uri, 1, 0, "Logging", QStringLiteral("The Velmora type Logging is not creatable"));
     qmlRegisterUncreatableType<Network>(uri, 1, 0, "Network",
                                         QStringLiteral("The Velmora type Network is not creatable"));
     qmlRegisterUncreatableType<NetworkProxy>(uri, 1, 0, "NetworkProxy",
