@@ -12,6 +12,7 @@ TestCase {
         return [
             { tag: "2 OmbrixObject", name: "OmbrixObject", creatable: false },
             { tag: "4 OmbrixError", name: "OmbrixError", creatable: false },
+            { tag: "8 Logging", name: "Logging", creatable: false },
             { tag: "14 Network", name: "Network", creatable: false },
             { tag: "15 NetworkProxy", name: "NetworkProxy", creatable: false },
             { tag: "21 UrlInfo", name: "UrlInfo", creatable: true, className: "UrlInfo" },
