@@ -1,6 +1,7 @@
 #include "ombrixplugin.h"
 
 #include "loggingcategories.h"
+#include "ombrix.h"
 #include "ombrixerror.h"
 #include "ombrixobject.h"
 
@@ -10,6 +11,19 @@
 #include <QQmlEngine>
 #include <QTranslator>
 #include <QtQml>
+
+QPointer<Ombrix> OmbrixPlugin::m_Ombrix;
+
+namespace {
+
+// Engines that were handed the singleton, oldest first.
+QList<QPointer<QQmlEngine>> &singletonEngines()
+{
+    static QList<QPointer<QQmlEngine>> engines;
+    return engines;
+}
+
+} // namespace
 
 static void initOmbrixLibResources()
 {
@@ -27,6 +41,10 @@ void OmbrixPlugin::registerTypes(const char *uri)
 
     initOmbrixLibResources();
 
+    // The uncreatable "Ombrix" comes first: a later registration of a name wins, and "Ombrix.x"
+    // must reach the singleton.
+    qmlRegisterUncreatableType<Ombrix>(uri, 1, 0, "Ombrix", QStringLiteral("The Velmora type Ombrix is not creatable"));
+    qmlRegisterSingletonType<Ombrix>(uri, 1, 0, "Ombrix", ombrixProvider);
     qmlRegisterUncreatableType<OmbrixObject>(uri, 1, 0, "OmbrixObject",
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
@@ -61,4 +79,39 @@ void OmbrixPlugin::initializeNetwork()
 {
     qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << "Using system network proxy configuration";
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
+
+QObject *OmbrixPlugin::ombrixProvider(QQmlEngine *engine, QJSEngine *scriptEngine)
+{
+    Q_UNUSED(scriptEngine)
+    qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << m_Ombrix.data();
+
+    QList<QPointer<QQmlEngine>> &engines = singletonEngines();
+    engines.removeAll(nullptr);
+    if (!engines.contains(engine)) {
+        engines.append(engine);
+        QObject::connect(engine, &QObject::destroyed, &OmbrixPlugin::onEngineDestroyed);
+    }
+
+    if (!m_Ombrix) {
+        m_Ombrix = new Ombrix(engine);
+        QQmlEngine::setObjectOwnership(m_Ombrix, QQmlEngine::CppOwnership);
+    }
+    return m_Ombrix;
+}
+
+void OmbrixPlugin::onEngineDestroyed(QObject *engine)
+{
+    QList<QPointer<QQmlEngine>> &engines = singletonEngines();
+    engines.removeAll(nullptr);
+    for (auto it = engines.begin(); it != engines.end();) {
+        if (it->data() == engine)
+            it = engines.erase(it);
+        else
+            ++it;
+    }
+    // Children go after destroyed() is emitted: hand the singleton to the oldest engine still using
+    // it, or let it die with its engine so that the next engine gets a new one.
+    if (m_Ombrix && m_Ombrix->parent() == engine && !engines.isEmpty())
+        m_Ombrix->setParent(engines.first());
 }

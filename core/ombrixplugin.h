@@ -1,8 +1,10 @@
 #ifndef OMBRIXPLUGIN_H
 #define OMBRIXPLUGIN_H
 
+#include <QPointer>
 #include <QQmlExtensionPlugin>
 
+class Ombrix;
 class QJSEngine;
 class QQmlEngine;
 
@@ -19,6 +21,14 @@ public:
     void initializeEngine(QQmlEngine *engine, const char *uri) override;
 
     static void initializeNetwork();
+    static QObject *ombrixProvider(QQmlEngine *engine, QJSEngine *scriptEngine);
+
+private:
+    static void onEngineDestroyed(QObject *engine);
+
+    // The one singleton of the process. Engines delete what they were handed, so it is owned by
+    // C++ and re-parented when its engine dies while others still use it.
+    static QPointer<Ombrix> m_Ombrix;
 };
 
 #endif
