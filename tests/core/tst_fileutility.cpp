@@ -172,14 +172,18 @@ private slots:
 
     void writeUnderSizeLimit_data()
     {
+        QTest::addColumn<int>("limitKiB");
         QTest::addColumn<int>("bytes");
         QTest::addColumn<int>("members");
-        QTest::newRow("just over") << 70 * 1024 << 1500;
-        QTest::newRow("far over") << 4 * 1024 * 1024 << 40000;
+        // Smaller than Qt's write buffer: buffered, its tail would be lost at the commit unseen.
+        QTest::newRow("below the write buffer") << 8 << 12 * 1024 << 200;
+        QTest::newRow("just over") << 64 << 70 * 1024 << 1500;
+        QTest::newRow("far over") << 64 << 4 * 1024 * 1024 << 40000;
     }
 
     void writeUnderSizeLimit()
     {
+        QFETCH(int, limitKiB);
         QFETCH(int, bytes);
         QFETCH(int, members);
 
@@ -191,7 +195,8 @@ private slots:
 
         const QString helper = QCoreApplication::applicationDirPath() + "/writefilehelper";
         QProcess process;
-        process.start("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", helper, file,
+        const QString script = QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(limitKiB);
+        process.start("/bin/bash", {"-c", script, helper, file,
                                     QString::number(bytes), json, QString::number(members)});
         QVERIFY(process.waitForFinished(30000));
         const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
