@@ -9,6 +9,9 @@ TestCase {
         return [
             { tag: "OmbrixError", type: "OmbrixError" },
             { tag: "OmbrixObject", type: "OmbrixObject" },
+            { tag: "Environment", type: "Environment" },
+            { tag: "StandardPaths", type: "StandardPaths" },
+            { tag: "Device", type: "Device" },
         ];
     }
 
