@@ -299,7 +299,12 @@ private slots:
         QCOMPARE(folder.readTextFile("t.txt"), QString::fromUtf8("é"));
         QVERIFY(folder.writeJsonFile("j.json", {{"a", 1}}));
         QCOMPARE(folder.readJsonFile("j.json").value("a").toInt(), 1);
+        // Writes that cannot succeed, also as root: no folder, a file as parent, a folder as target.
         QVERIFY(!folder.writeFile("missing/x", QByteArray("x")));
+        QVERIFY(!folder.writeTextFile("t.txt/x", "x"));
+        QVERIFY(folder.makePath("adir"));
+        QVERIFY(!folder.writeJsonFile("adir", {{"a", 1}}));
+        QVERIFY(QFileInfo(tmp.path() + "/adir").isDir());
 
         QVERIFY(folder.fileExists("hello"));
         QVERIFY(folder.removeFile("hello"));
@@ -351,9 +356,13 @@ private slots:
         QVERIFY(!folder.copyFile("nothing", root + "/x"));
         QVERIFY(capture.contains("File doesn't exist:", fileCategory));
 
-        FileUtility::setPathVariable("COPYDIR", root);
-        QVERIFY(folder.copyFile("src/a.txt", "$COPYDIR/viaVariable.txt"));
-        QCOMPARE(contents(root + "/viaVariable.txt"), QByteArray("a"));
+        FileUtility::setPathVariable("HOME", root);
+        QVERIFY(folder.copyFile("src/a.txt", "~/viaHome.txt"));
+        QCOMPARE(contents(root + "/viaHome.txt"), QByteArray("a"));
+        capture.clear();
+        QVERIFY(!folder.copyFile("src/a.txt", "~/viaHome.txt"));
+        QVERIFY(capture.contains("Target file already exists: \"" + root + "/viaHome.txt\"", fileCategory));
+        FileUtility::setPathVariable("HOME", QString());
 
         // Into itself, onto itself and into a sub-folder through a link: refused up front.
         capture.clear();
