@@ -159,7 +159,7 @@ struct Entry
 
 // The folders and regular files of a folder, links followed, hidden entries left out, sorted
 // by name as QDir::Name sorts. Only links and entries of unknown type need a stat call.
-QVector<Entry> listEntries(const QString &path, const QVector<QRegExp> &filters, bool files)
+QVector<Entry> listEntries(const QString &path, QVector<QRegExp> &filters, bool files)
 {
     QVector<Entry> entries;
     DIR *dir = ::opendir(nativePath(path).constData());
@@ -185,7 +185,7 @@ QVector<Entry> listEntries(const QString &path, const QVector<QRegExp> &filters,
             continue;
         const QString name = QFile::decodeName(entry->d_name);
         bool matched = filters.isEmpty();
-        for (QRegExp filter : filters) {
+        for (QRegExp &filter : filters) {
             if (filter.exactMatch(name)) {
                 matched = true;
                 break;
@@ -199,7 +199,7 @@ QVector<Entry> listEntries(const QString &path, const QVector<QRegExp> &filters,
     return entries;
 }
 
-void collectNames(QStringList &list, const QString &path, const QString &canonical, const QVector<QRegExp> &filters,
+void collectNames(QStringList &list, const QString &path, const QString &canonical, QVector<QRegExp> &filters,
                   const QString &prefix, bool subFolders, bool files, QStringList &descent)
 {
     const QVector<Entry> entries = listEntries(path, filters, files);
@@ -383,9 +383,12 @@ QStringList FileFolder::nameFilters(const QVariant &nameFilter)
 void FileFolder::names(QStringList &list, const QDir &dir, const QStringList &nameFilters, const QString &prefix,
                        bool subFolders, bool files)
 {
+    // No filters match everything; "*" among them does the same without a pattern match per entry.
     QVector<QRegExp> filters;
-    for (const QString &filter : nameFilters)
-        filters.append(QRegExp(filter, Qt::CaseInsensitive, QRegExp::Wildcard));
+    if (!nameFilters.contains(QStringLiteral("*"))) {
+        for (const QString &filter : nameFilters)
+            filters.append(QRegExp(filter, Qt::CaseInsensitive, QRegExp::Wildcard));
+    }
     const QString canonical = QFileInfo(dir.absolutePath()).canonicalFilePath();
     QStringList descent(canonical);
     collectNames(list, dir.absolutePath(), canonical, filters, prefix, subFolders, files, descent);
