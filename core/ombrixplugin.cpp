@@ -1,6 +1,11 @@
 #include "ombrixplugin.h"
 
 #include "binarydata.h"
+#include "device.h"
+#include "environment.h"
+#include "file.h"
+#include "filefolder.h"
+#include "fileinfo.h"
 #include "logging.h"
 #include "loggingcategories.h"
 #include "ombrix.h"
@@ -8,6 +13,9 @@
 #include "ombrixobject.h"
 #include "network.h"
 #include "networkproxy.h"
+#include "settings.h"
+#include "settingsbase.h"
+#include "standardpaths.h"
 #include "storageinfo.h"
 #include "urlinfo.h"
 
@@ -55,13 +63,25 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterUncreatableType<Environment>(uri, 1, 0, "Environment",
+                                            QStringLiteral("The Velmora type Environment is not creatable"));
     qmlRegisterUncreatableType<Logging>(uri, 1, 0, "Logging", QStringLiteral("The Velmora type Logging is not creatable"));
+    // "Settings" twice: the later, creatable registration is the one QML declarations get.
+    qmlRegisterUncreatableType<SettingsBase>(uri, 1, 0, "Settings",
+                                             QStringLiteral("The Velmora type Settings is not creatable"));
     qmlRegisterUncreatableType<Network>(uri, 1, 0, "Network",
                                         QStringLiteral("The Velmora type Network is not creatable"));
     qmlRegisterUncreatableType<NetworkProxy>(uri, 1, 0, "NetworkProxy",
                                              QStringLiteral("The Velmora type NetworkProxy is not creatable"));
     qmlRegisterType<UrlInfo>(uri, 1, 0, "UrlInfo");
+    qmlRegisterType<File>(uri, 1, 0, "File");
+    qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");
+    qmlRegisterType<FileFolder>(uri, 1, 0, "FileFolder");
+    qmlRegisterType<Settings>(uri, 1, 0, "Settings");
     qmlRegisterType<StorageInfo>(uri, 1, 0, "StorageInfo");
+    qmlRegisterUncreatableType<StandardPaths>(uri, 1, 0, "StandardPaths",
+                                              QStringLiteral("The Velmora type StandardPaths is not creatable"));
+    qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("The Velmora type Device is not creatable"));
     qmlRegisterType<BinaryData>(uri, 1, 0, "BinaryData");
 }
 

@@ -10,6 +10,9 @@ TestCase {
             { tag: "OmbrixError", type: "OmbrixError" },
             { tag: "OmbrixObject", type: "OmbrixObject" },
             { tag: "Logging", type: "Logging" },
+            { tag: "Environment", type: "Environment" },
+            { tag: "StandardPaths", type: "StandardPaths" },
+            { tag: "Device", type: "Device" },
         ];
     }
 
