@@ -548,14 +548,92 @@ QObject *Ombrix::player()
     return object->inherits("AppletsPlayer") ? object : nullptr;
 }
 
-UrlInfo *Ombrix::urlInfo(const QUrl &url) const
-{
-    auto *info = new UrlInfo(url);
-    QQmlEngine::setObjectOwnership(info, QQmlEngine::JavaScriptOwnership);
-    return info;
-}
 
 BinaryData *Ombrix::binaryData(const QJSValue &value) const
 {
     return BinaryData::fromValue(value);
+}
+
+namespace {
+
+template<typename T>
+T *toJavaScript(T *object)
+{
+    QQmlEngine::setObjectOwnership(object, QQmlEngine::JavaScriptOwnership);
+    return object;
+}
+
+} // namespace
+
+Settings *Ombrix::settings()
+{
+    if (!m_settings)
+        m_settings = new Settings(this);
+    return m_settings;
+}
+
+Environment *Ombrix::environment()
+{
+    if (!m_environment)
+        m_environment = new Environment(this);
+    return m_environment;
+}
+
+Device *Ombrix::device()
+{
+    if (!m_device)
+        m_device = new Device(this);
+    return m_device;
+}
+
+StandardPaths *Ombrix::standardPaths()
+{
+    if (!m_standardPaths)
+        m_standardPaths = new StandardPaths(this);
+    return m_standardPaths;
+}
+
+FileFolder *Ombrix::userHomeFolder()
+{
+    return toJavaScript(new FileFolder(userHomePath()));
+}
+
+FileFolder *Ombrix::temporaryFolder() const
+{
+    return toJavaScript(new FileFolder(QDir(QDir::tempPath())));
+}
+
+File *Ombrix::file(const QString &path) const
+{
+    return toJavaScript(new File(path));
+}
+
+File *Ombrix::file(const QUrl &pathUrl) const
+{
+    return toJavaScript(new File(pathUrl));
+}
+
+FileFolder *Ombrix::fileFolder(const QString &path) const
+{
+    return toJavaScript(new FileFolder(path));
+}
+
+FileFolder *Ombrix::fileFolder(const QUrl &pathUrl) const
+{
+    return toJavaScript(new FileFolder(pathUrl));
+}
+
+FileInfo *Ombrix::fileInfo(const QString &path) const
+{
+    return toJavaScript(new FileInfo(path));
+}
+
+FileInfo *Ombrix::fileInfo(const QUrl &pathUrl) const
+{
+    return toJavaScript(new FileInfo(pathUrl));
+}
+
+UrlInfo *Ombrix::urlInfo(const QUrl &url) const
+{
+    return toJavaScript(new UrlInfo(url));
 }

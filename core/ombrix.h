@@ -2,8 +2,15 @@
 #define OMBRIX_H
 
 #include "binarydata.h"
+#include "device.h"
+#include "environment.h"
+#include "file.h"
+#include "filefolder.h"
+#include "fileinfo.h"
 #include "logging.h"
 #include "network.h"
+#include "settings.h"
+#include "standardpaths.h"
 #include "urlinfo.h"
 
 #include <QColor>
@@ -39,7 +46,13 @@ class Ombrix : public QObject
     Q_PROPERTY(QString offlineStoragePath READ offlineStoragePath WRITE setOfflineStoragePath NOTIFY offlineStoragePathChanged)
     Q_PROPERTY(qreal displayScaleFactor READ displayScaleFactor WRITE setDisplayScaleFactor NOTIFY displayScaleFactorChanged)
     Q_PROPERTY(QStringList importPathList READ importPathList WRITE setImportPathList NOTIFY importPathListChanged)
+    Q_PROPERTY(Settings *settings READ settings CONSTANT)
+    Q_PROPERTY(Environment *environment READ environment CONSTANT)
     Q_PROPERTY(Network *network READ network CONSTANT)
+    Q_PROPERTY(Device *device READ device CONSTANT)
+    Q_PROPERTY(StandardPaths *standardPaths READ standardPaths CONSTANT)
+    Q_PROPERTY(FileFolder *userHomeFolder READ userHomeFolder NOTIFY userHomePathChanged)
+    Q_PROPERTY(FileFolder *temporaryFolder READ temporaryFolder CONSTANT)
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY onlineStateChanged)
     Q_PROPERTY(QObject *player READ player CONSTANT)
     Q_PROPERTY(Logging *logging READ logging CONSTANT)
@@ -89,6 +102,12 @@ public:
     Q_INVOKABLE bool grabWindowToFile(const QString &path, const QRect &rect = QRect());
     Q_INVOKABLE QVariantMap xmlToJson(const QString &xml, const QVariantMap &options = QVariantMap()) const;
     Q_INVOKABLE QString objectToString(QObject *object) const;
+    Q_INVOKABLE File *file(const QString &path) const;
+    Q_INVOKABLE File *file(const QUrl &pathUrl) const;
+    Q_INVOKABLE FileFolder *fileFolder(const QString &path) const;
+    Q_INVOKABLE FileFolder *fileFolder(const QUrl &pathUrl) const;
+    Q_INVOKABLE FileInfo *fileInfo(const QString &path) const;
+    Q_INVOKABLE FileInfo *fileInfo(const QUrl &pathUrl) const;
     Q_INVOKABLE UrlInfo *urlInfo(const QUrl &url) const;
     Q_INVOKABLE BinaryData *binaryData(const QJSValue &value = QJSValue()) const;
 
@@ -97,7 +116,15 @@ public:
     QImage grabWindow(const QRect &rect) const;
     QGuiApplication *app() const;
 
+    // Children of the singleton, made on first read.
+    Settings *settings();
+    Environment *environment();
+    Device *device();
+    StandardPaths *standardPaths();
     Network *network() const { return m_network; }
+    // New folder objects at every read, handed to the JavaScript engine.
+    FileFolder *userHomeFolder();
+    FileFolder *temporaryFolder() const;
     bool isOnline();
     // The player a host published as the root-context property "player"; only an AppletsPlayer.
     QObject *player();
@@ -115,6 +142,10 @@ private slots:
 private:
     QDir m_home;
     Network *m_network = nullptr;
+    Settings *m_settings = nullptr;
+    Environment *m_environment = nullptr;
+    Device *m_device = nullptr;
+    StandardPaths *m_standardPaths = nullptr;
     qreal m_displayScaleFactor = 0;
 };
 

@@ -51,6 +51,8 @@ void StorageInfo::setPath(const QString &path)
     if (resolved == m_storage.rootPath())
         return;
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << path << ">>" << resolved;
+    delete m_folder;
+    m_folder = nullptr;
     // QStorageInfo::setPath to a missing path keeps the old volume's figures; start afresh.
     m_storage = QStorageInfo(resolved);
     emit pathChanged();
@@ -59,6 +61,14 @@ void StorageInfo::setPath(const QString &path)
 QUrl StorageInfo::url() const
 {
     return FileUtility::pathUrl(m_storage.rootPath());
+}
+
+FileFolder *StorageInfo::folder()
+{
+    // An empty root path would make a folder object on the working directory.
+    if (!m_folder && m_storage.isValid())
+        m_folder = new FileFolder(m_storage.rootPath(), this);
+    return m_folder;
 }
 
 void StorageInfo::setUrl(const QUrl &url)

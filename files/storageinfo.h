@@ -1,6 +1,7 @@
 #ifndef STORAGEINFO_H
 #define STORAGEINFO_H
 
+#include "filefolder.h"
 #include "ombrixobject.h"
 
 #include <QList>
@@ -15,6 +16,7 @@ class StorageInfo : public OmbrixObject
 
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY pathChanged)
+    Q_PROPERTY(FileFolder *folder READ folder NOTIFY pathChanged)
     Q_PROPERTY(qint64 bytesAvailable READ bytesAvailable NOTIFY pathChanged)
     Q_PROPERTY(qint64 bytesFree READ bytesFree NOTIFY pathChanged)
     Q_PROPERTY(qint64 bytesTotal READ bytesTotal NOTIFY pathChanged)
@@ -38,6 +40,8 @@ public:
     void setPath(const QString &path);
     QUrl url() const;
     void setUrl(const QUrl &url);
+    // The folder of the mount point, a child made on first read; null for an invalid volume.
+    FileFolder *folder();
     qint64 bytesAvailable() const;
     qint64 bytesFree() const;
     qint64 bytesTotal() const;
@@ -62,6 +66,7 @@ private:
     static StorageInfo *volumeAt(QQmlListProperty<StorageInfo> *list, int index);
 
     QStorageInfo m_storage;
+    FileFolder *m_folder = nullptr;
 
     // Shared by all objects, refilled on every read of mountedVolumes.
     static QList<QStorageInfo> m_Volumes;

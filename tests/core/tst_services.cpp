@@ -95,6 +95,25 @@ void TestServices::urlInfo()
     QCOMPARE(info->host(), QStringLiteral("h.example"));
     QCOMPARE(info->parent(), nullptr);
     QCOMPARE(QQmlEngine::objectOwnership(info), QQmlEngine::JavaScriptOwnership);
+
+    // Every factory and folder property hands out parentless objects the collector owns.
+    QScopedPointer<QObject> singleton(evaluate(&engine, "Ombrix"));
+    auto *ombrix = qobject_cast<Ombrix *>(singleton->property("value").value<QObject *>());
+    QVERIFY(ombrix);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unsupported data type")));
+    const QList<QObject *> made{ombrix->file(QStringLiteral("$TEMP/a")), ombrix->fileFolder(QStringLiteral("$TEMP")),
+                                ombrix->fileInfo(QUrl(QStringLiteral("file:///tmp"))), ombrix->userHomeFolder(),
+                                ombrix->temporaryFolder(), ombrix->binaryData()};
+    for (QObject *object : made) {
+        QCOMPARE(object->parent(), nullptr);
+        QCOMPARE(QQmlEngine::objectOwnership(object), QQmlEngine::JavaScriptOwnership);
+        delete object;
+    }
+    // The services are children of the singleton.
+    QCOMPARE(ombrix->settings()->parent(), ombrix);
+    QCOMPARE(ombrix->environment()->parent(), ombrix);
+    QCOMPARE(ombrix->device()->parent(), ombrix);
+    QCOMPARE(ombrix->standardPaths()->parent(), ombrix);
 }
 
 void TestServices::secondEngineDestroyed()

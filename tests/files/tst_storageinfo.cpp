@@ -54,6 +54,11 @@ void TestStorageInfo::pathInsideVolume()
 {
     // The root volume always holds /usr; the test's own folders may sit on a tmpfs.
     StorageInfo storage;
+    FileFolder *rootFolder = storage.folder();
+    QVERIFY(rootFolder);
+    QCOMPARE(rootFolder->path(), QStringLiteral("/"));
+    QCOMPARE(storage.folder(), rootFolder);
+    QCOMPARE(rootFolder->parent(), &storage);
     QSignalSpy spy(&storage, &StorageInfo::pathChanged);
     const QString inside = QStringLiteral("/usr");
     const QString mountPoint = QStorageInfo(inside).rootPath();
@@ -84,11 +89,16 @@ void TestStorageInfo::missingPath()
     StorageInfo fresh(missing);
     QVERIFY(!fresh.isValid());
     QCOMPARE(fresh.path(), QString());
+    QCOMPARE(fresh.folder(), nullptr);
 
     // Also on an object that described a valid volume before.
     StorageInfo storage;
+    QPointer<FileFolder> oldFolder = storage.folder();
+    QVERIFY(oldFolder);
     QSignalSpy spy(&storage, &StorageInfo::pathChanged);
     storage.setPath(missing);
+    QVERIFY(!oldFolder);
+    QCOMPARE(storage.folder(), nullptr);
     QCOMPARE(spy.count(), 1);
     QVERIFY(!storage.isValid());
     QCOMPARE(storage.path(), QString());

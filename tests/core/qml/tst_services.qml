@@ -9,6 +9,61 @@ TestCase {
     SignalSpy { id: urlSpy; target: urlInfo; signalName: "urlChanged" }
     StorageInfo { id: storage }
     SignalSpy { id: pathSpy; target: storage; signalName: "pathChanged" }
+    property url fileUrl
+    property url folderUrl
+    SignalSpy { id: homeSpy; target: Ombrix; signalName: "userHomePathChanged" }
+
+    function test_children() {
+        verify(Ombrix.settings);
+        compare(Ombrix.settings, Ombrix.settings);
+        compare(Ombrix.environment, Ombrix.environment);
+        compare(Ombrix.device, Ombrix.device);
+        compare(Ombrix.standardPaths, Ombrix.standardPaths);
+        compare(Ombrix.network, Ombrix.network);
+        verify(Ombrix.environment && Ombrix.device && Ombrix.standardPaths);
+        verify(Ombrix.logging);
+        compare(Ombrix.logging, Ombrix.logging);
+    }
+
+    function test_folders() {
+        var first = Ombrix.userHomeFolder;
+        var second = Ombrix.userHomeFolder;
+        verify(first !== second);
+        compare(first.path, second.path);
+        compare(first.path, Ombrix.userHomePath);
+
+        var home = Ombrix.userHomePath;
+        homeSpy.clear();
+        Ombrix.userHomePath = testEnv.tempPath;
+        compare(homeSpy.count, 1);
+        compare(Ombrix.userHomeFolder.path, testEnv.tempPath);
+        Ombrix.userHomePath = home;
+
+        compare(Ombrix.temporaryFolder.path, testEnv.tempPath);
+        verify(Ombrix.temporaryFolder !== Ombrix.temporaryFolder);
+    }
+
+    function test_factories() {
+        var name = testEnv.tempPath + "/factory.txt";
+        var file = Ombrix.file("$TEMP/factory.txt");
+        compare(file.path, name);
+        verify(Ombrix.file("$TEMP/factory.txt") !== file);
+        // url-typed arguments take the URL overloads.
+        fileUrl = "file://" + name;
+        folderUrl = "file://" + testEnv.tempPath;
+        compare(Ombrix.file(fileUrl).path, name);
+        compare(Ombrix.fileFolder("$TEMP").path, testEnv.tempPath);
+        compare(Ombrix.fileFolder(folderUrl).path, testEnv.tempPath);
+        compare(Ombrix.fileInfo("$TEMP/factory.txt").filePath, name);
+        compare(Ombrix.fileInfo(fileUrl).filePath, name);
+        compare(Ombrix.typeOf(Ombrix.binaryData("x")), "BinaryData");
+        compare(Ombrix.typeOf(Ombrix.urlInfo("http://h/")), "UrlInfo");
+    }
+
+    function test_storageFolder() {
+        compare(storage.folder.path, storage.path);
+        compare(storage.folder, storage.folder);
+    }
 
     function test_network() {
         var network = Ombrix.network;
