@@ -12,11 +12,19 @@ TestCase {
         return [
             { tag: "2 OmbrixObject", name: "OmbrixObject", creatable: false },
             { tag: "4 OmbrixError", name: "OmbrixError", creatable: false },
+            { tag: "7 Environment", name: "Environment", creatable: false },
             { tag: "8 Logging", name: "Logging", creatable: false },
             { tag: "14 Network", name: "Network", creatable: false },
             { tag: "15 NetworkProxy", name: "NetworkProxy", creatable: false },
             { tag: "21 UrlInfo", name: "UrlInfo", creatable: true, className: "UrlInfo" },
+            { tag: "22 File", name: "File", creatable: true, className: "File" },
+            { tag: "23 FileInfo", name: "FileInfo", creatable: true, className: "FileInfo" },
+            { tag: "24 FileFolder", name: "FileFolder", creatable: true, className: "FileFolder" },
+            // Row 13 registers the name first; the creatable row 25 is the one declarations get.
+            { tag: "25 Settings", name: "Settings", creatable: true, className: "Settings" },
             { tag: "27 StorageInfo", name: "StorageInfo", creatable: true, className: "StorageInfo" },
+            { tag: "31 StandardPaths", name: "StandardPaths", creatable: false },
+            { tag: "32 Device", name: "Device", creatable: false },
             { tag: "35 BinaryData", name: "BinaryData", creatable: true, className: "BinaryData" },
         ];
     }
