@@ -4,6 +4,9 @@
 #include "ombrix.h"
 #include "ombrixerror.h"
 #include "ombrixobject.h"
+#include "zipfileinfo.h"
+#include "zipreader.h"
+#include "zipwriter.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -49,6 +52,9 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterType<ZipReader>(uri, 1, 0, "ZipReader");
+    qmlRegisterType<ZipWriter>(uri, 1, 0, "ZipWriter");
+    qmlRegisterType<ZipFileInfo>(uri, 1, 0, "ZipFileInfo");
 }
 
 void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
