@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 static constexpr int bufferSize = 4096;
 
@@ -22,7 +23,7 @@ UnZipFile::~UnZipFile()
 bool UnZipFile::open(const QString &path)
 {
     close();
-    m_zip = unzOpen64(path.toLocal8Bit().constData());
+    m_zip = ZipSupport::open(path);
     return m_zip != nullptr;
 }
 
@@ -177,6 +178,7 @@ QDateTime UnZipFile::currentFileDateTime()
 bool UnZipFile::extractAll(QDir &dir)
 {
     bool ok = true;
+    QSet<QString> madeFolders;
     if (!gotoFirstFile())
         return ok;
     do {
@@ -197,10 +199,13 @@ bool UnZipFile::extractAll(QDir &dir)
             continue;
         }
         const QString folder = QFileInfo(cleaned).path();
-        if (!folder.isEmpty() && folder != QLatin1String(".") && !dir.mkpath(folder)) {
-            qCritical() << "UnZipFile::extractAll:Unable to create path:" << dir.filePath(folder);
-            ok = false;
-            continue;
+        if (!folder.isEmpty() && folder != QLatin1String(".") && !madeFolders.contains(folder)) {
+            if (!dir.mkpath(folder)) {
+                qCritical() << "UnZipFile::extractAll:Unable to create path:" << dir.filePath(folder);
+                ok = false;
+                continue;
+            }
+            madeFolders.insert(folder);
         }
         if (!extractCurrentFile(outputPath))
             ok = false;

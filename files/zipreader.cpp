@@ -167,7 +167,7 @@ QVariantMap ZipReader::readJsonFile(const QString &fileName)
 bool ZipReader::zrOpen(const QString &path)
 {
     zrClose();
-    m_zip = unzOpen64(path.toLocal8Bit().constData());
+    m_zip = ZipSupport::open(path);
     return m_zip != nullptr;
 }
 
@@ -369,6 +369,7 @@ bool ZipReader::extractAll(QDir &dir, const QString &basePath)
     const QString base = QDir::cleanPath(basePath);
     const Qt::CaseSensitivity cs = m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     bool ok = true;
+    QSet<QString> madeFolders;
     if (gotoFirstFile()) {
         do {
             const QString name = currentFileName();
@@ -396,10 +397,13 @@ bool ZipReader::extractAll(QDir &dir, const QString &basePath)
                 continue;
             }
             const QString folder = QFileInfo(outputPath).path();
-            if (!folder.isEmpty() && folder != QLatin1String(".") && !QDir().mkpath(folder)) {
-                qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to create path:" << folder;
-                ok = false;
-                continue;
+            if (!folder.isEmpty() && folder != QLatin1String(".") && !madeFolders.contains(folder)) {
+                if (!QDir().mkpath(folder)) {
+                    qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to create path:" << folder;
+                    ok = false;
+                    continue;
+                }
+                madeFolders.insert(folder);
             }
             if (!extractCurrentFile(outputPath))
                 ok = false;

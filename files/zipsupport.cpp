@@ -5,6 +5,155 @@
 #include <QFileInfo>
 #include <QVarLengthArray>
 
+#include <minizip/ioapi.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct Window
+{
+    static constexpr qint64 size = 65536;
+    qint64 start = -1;
+    qint64 length = 0;
+    quint64 used = 0;
+    char bytes[size];
+};
+
+struct WindowedFile
+{
+    int fd = -1;
+    qint64 position = 0;
+    qint64 fileSize = 0;
+    quint64 clock = 0;
+    bool failed = false;
+    Window windows[2];
+};
+
+voidpf openFile(voidpf, const void *filename, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !filename)
+        return nullptr;
+    const int fd = ::open(static_cast<const char *>(filename), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto *file = new WindowedFile;
+    file->fd = fd;
+    file->fileSize = ::lseek(fd, 0, SEEK_END);
+    return file;
+}
+
+uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
+{
+    auto *file = static_cast<WindowedFile *>(stream);
+    char *out = static_cast<char *>(buffer);
+    uLong done = 0;
+    while (done < size) {
+        const qint64 want = qint64(size - done);
+        Window *hit = nullptr;
+        for (Window &w : file->windows) {
+            if (w.start >= 0 && file->position >= w.start && file->position < w.start + w.length)
+                hit = &w;
+        }
+        if (!hit && want >= Window::size) {
+            const ssize_t n = ::pread(file->fd, out + done, size_t(want), file->position);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                file->failed = n < 0;
+                break;
+            }
+            done += uLong(n);
+            file->position += n;
+            continue;
+        }
+        if (!hit) {
+            hit = file->windows[0].used <= file->windows[1].used ? &file->windows[0] : &file->windows[1];
+            ssize_t n;
+            do {
+                n = ::pread(file->fd, hit->bytes, size_t(Window::size), file->position);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                file->failed = n < 0;
+                hit->start = -1;
+                break;
+            }
+            hit->start = file->position;
+            hit->length = n;
+        }
+        hit->used = ++file->clock;
+        const qint64 offset = file->position - hit->start;
+        const qint64 n = qMin(want, hit->length - offset);
+        memcpy(out + done, hit->bytes + offset, size_t(n));
+        done += uLong(n);
+        file->position += n;
+    }
+    return done;
+}
+
+uLong writeFile(voidpf, voidpf, const void *, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T tellFile(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<WindowedFile *>(stream)->position);
+}
+
+long seekFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *file = static_cast<WindowedFile *>(stream);
+    qint64 base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = file->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = file->fileSize;
+        break;
+    default:
+        return -1;
+    }
+    const qint64 target = base + qint64(offset);
+    if (target < 0)
+        return -1;
+    file->position = target;
+    return 0;
+}
+
+int closeFile(voidpf, voidpf stream)
+{
+    auto *file = static_cast<WindowedFile *>(stream);
+    const int result = ::close(file->fd);
+    delete file;
+    return result;
+}
+
+int errorFile(voidpf, voidpf stream)
+{
+    return static_cast<WindowedFile *>(stream)->failed ? 1 : 0;
+}
+
+} // namespace
+
+unzFile ZipSupport::open(const QString &path)
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = openFile;
+    functions.zread_file = readFile;
+    functions.zwrite_file = writeFile;
+    functions.ztell64_file = tellFile;
+    functions.zseek64_file = seekFile;
+    functions.zclose_file = closeFile;
+    functions.zerror_file = errorFile;
+    return unzOpen2_64(path.toLocal8Bit().constData(), &functions);
+}
+
 QByteArray ZipSupport::rawName(const char *buffer, uLong storedLength)
 {
     const int copied = int(qMin<uLong>(storedLength, uLong(nameBufferSize)));

@@ -24,6 +24,10 @@ public:
     // unzLocateFile refuses names of this many bytes or more.
     static constexpr int maxLocateName = 256;
 
+    // unzOpen64 over a reader that keeps two windows of the file, so that the walk through the
+    // central directory and the reads of entry data each cost one system call per 64 KiB.
+    static unzFile open(const QString &path);
+
     // The name bytes minizip copied into a buffer of nameBufferSize, up to the first NUL.
     static QByteArray rawName(const char *buffer, uLong storedLength);
     static QString decodeName(const char *buffer, uLong storedLength);
