@@ -136,6 +136,13 @@ def many(out):
             zf.writestr(info(f"f{i // 1000}/e{i}.txt"), str(i))
 
 
+def full(out):
+    """As many entries as an archive without Zip64 records can count."""
+    with zipfile.ZipFile(f"{out}/full.zip", "w") as zf:
+        for i in range(0xFFFF):
+            zf.writestr(info(f"e{i}"), "")
+
+
 def zip64(out):
     with zipfile.ZipFile(f"{out}/zip64.zip", "w") as zf:
         with zf.open(info("small.txt"), "w", force_zip64=True) as f:
@@ -190,6 +197,7 @@ def main():
     damaged(out)
     big(out)
     many(out)
+    full(out)
     zip64(out)
     large(out)
     infozip(out)

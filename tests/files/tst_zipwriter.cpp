@@ -230,6 +230,32 @@ private slots:
         QCOMPARE(int(st.st_mode & 07777), 0640);
     }
 
+    void classicLimits()
+    {
+        // A 65,536th entry or a source of 4 GiB would need Zip64 records: refused up front.
+        const QString archive = m_temp.filePath("full.zip");
+        QVERIFY(QFile::copy(qEnvironmentVariable("ZIP_FIXTURES") + "/full.zip", archive));
+        const QByteArray before = readAll(archive);
+        MessageCapture capture;
+        ZipWriter writer;
+        writer.setPath(archive);
+        QVERIFY(!writer.addFile(makeFile("src/one.txt", "one")));
+        QVERIFY(capture.contains("Beyond the zip limits: \"one.txt\""));
+        QCOMPARE(readAll(archive), before);
+
+        const QString huge = m_temp.filePath("src/huge.bin");
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(Q_INT64_C(4) << 30));
+        file.close();
+        writer.setPath(m_temp.filePath("huge.zip"));
+        capture.clear();
+        QVERIFY(!writer.addFile(huge));
+        QVERIFY(capture.contains("Beyond the zip limits: \"huge.bin\""));
+        QVERIFY(!QFileInfo::exists(m_temp.filePath("huge.zip")));
+        QFile::remove(huge);
+    }
+
     // A file-size limit makes the addition fail midway; the archive stays as it was.
     void fileSizeLimit_data()
     {
