@@ -294,6 +294,13 @@ private slots:
             }
             if (!result)
                 QVERIFY(capture.texts(QString(), QtCriticalMsg).size() > 0);
+            if (archive == "linkwrite.zip" || archive == "dupfolder.zip")
+                QVERIFY(capture.contains(pass == 0 ? "bool ZipReader::extractAll(QDir &, const QString &) Unable to "
+                                                     "create path:"
+                                                   : "UnZipFile::extractAll:Unable to create path:"));
+            if (archive == "long.zip")
+                QVERIFY(capture.contains(pass == 0 ? "bool ZipReader::extractCurrentFile(const QString) Error opening:"
+                                                   : "UnZipFile::extractCurrentFile:Error opening:"));
             Files expected;
             for (auto it = landed.cbegin(); it != landed.cend(); ++it)
                 expected.insert("out/" + it.key(), it.value());
