@@ -1,9 +1,11 @@
 #include "ombrixplugin.h"
 
 #include "loggingcategories.h"
+#include "networkrequestheaders.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
 #include "ombrixobject.h"
+#include "propertyset.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -49,6 +51,8 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterType<NetworkRequestHeaders>(uri, 1, 0, "NetworkRequestHeaders");
+    qmlRegisterType<PropertySet>(uri, 1, 0, "PropertySet");
 }
 
 void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
