@@ -1,6 +1,7 @@
 #include "ombrixplugin.h"
 
 #include "loggingcategories.h"
+#include "networkrequest.h"
 #include "networkrequestheaders.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
@@ -51,6 +52,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterType<NetworkRequest>(uri, 1, 0, "NetworkRequest");
     qmlRegisterType<NetworkRequestHeaders>(uri, 1, 0, "NetworkRequestHeaders");
     qmlRegisterType<PropertySet>(uri, 1, 0, "PropertySet");
 }
