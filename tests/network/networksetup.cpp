@@ -23,6 +23,7 @@ public slots:
         env.insert(QStringLiteral("tempPath"), QDir::tempPath());
         engine->rootContext()->setContextProperty(QStringLiteral("testEnv"), env);
         engine->rootContext()->setContextProperty(QStringLiteral("peers"), m_peers);
+        m_peers->captureMessages();
     }
 
     void cleanupTestCase() { m_peers->stop(); }

@@ -30,8 +30,16 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 TestPeers::TestPeers(QObject *parent)
     : QObject(parent)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\nqt.*.debug=false"));
-    g_previous = qInstallMessageHandler(recordMessage);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    captureMessages();
+}
+
+void TestPeers::captureMessages()
+{
+    // Qt Test installs its own handler when it starts; ours goes in front of it.
+    QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    if (previous != recordMessage)
+        g_previous = previous;
 }
 
 TestPeers::~TestPeers()

@@ -26,6 +26,7 @@ public:
     // Starts the peers; with `proxy` the process's http_proxy names the test proxy.
     bool start(bool proxy);
     void stop();
+    Q_INVOKABLE void captureMessages();
 
     QString http() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_ports.value(0)); }
     QString https() const { return QStringLiteral("https://localhost:%1").arg(m_ports.value(1)); }

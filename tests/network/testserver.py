@@ -52,7 +52,7 @@ class Handler(BaseHTTPRequestHandler):
     def handle_any(self):
         url = urllib.parse.urlsplit(self.path)
         parts = url.path.strip("/").split("/")
-        query = urllib.parse.parse_qs(url.query)
+        query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         data = self.body()
         route = parts[0] if parts else ""
         if route == "echo":

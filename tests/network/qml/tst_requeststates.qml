@@ -185,6 +185,10 @@ TestCase {
         compare(values.filter(function (v) { return v > 0 && v < 1; }).length, 0);
     }
 
+    function initTestCase() {
+        peers.captureMessages();
+    }
+
     function cleanupTestCase() {
         compare(peers.leakedLines(), []);
     }
