@@ -81,11 +81,16 @@ NetworkRequest::NetworkRequest(QObject *parent)
 NetworkRequest::~NetworkRequest()
 {
     setNetworkAccessManager(nullptr);
-    // The reply must go before the upload device it may still be reading.
+    // A reply in flight may still read the upload device: the device goes with the reply.
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
         reply->disconnect(this);
+        if (m_formData) {
+            m_formData->disconnect(this);
+            m_formData->setParent(reply);
+            m_formData = nullptr;
+        }
         reply->abort();
         reply->deleteLater();
     }

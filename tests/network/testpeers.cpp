@@ -142,6 +142,7 @@ QString TestPeers::readText(const QString &path) const
 
 bool TestPeers::writeText(const QString &path, const QString &text) const
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0;
 }
