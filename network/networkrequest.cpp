@@ -810,7 +810,10 @@ void NetworkRequest::send(const QVariantMap &body, const QVariantMap &headers)
     }
     QUrl target = m_url;
     // An empty text, unlike an empty QUrlQuery, keeps the "?".
-    target.setQuery(joined(formQuery.query(QUrl::FullyEncoded)), QUrl::StrictMode);
+    QString query = joined(formQuery.query(QUrl::FullyEncoded));
+    if (query.isNull())
+        query = QString::fromLatin1("");
+    target.setQuery(query, QUrl::StrictMode);
     const QString sendVerb = (verb == QLatin1String("DELETE") || verb == QLatin1String("HEAD")) ? verb
                                                                                               : QStringLiteral("GET");
     send(sendVerb, target, QVariant(QByteArray()), headers);

@@ -1,5 +1,6 @@
 #include "testpeers.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -52,14 +53,19 @@ bool TestPeers::start(bool proxy)
 {
     const QString cert = certificatePath();
     const QString key = m_dir.filePath(QStringLiteral("key.pem"));
-    const int openssl = QProcess::execute(QStringLiteral("openssl"),
+    QProcess opensslProcess;
+    opensslProcess.setProcessChannelMode(QProcess::MergedChannels);
+    opensslProcess.start(QStringLiteral("openssl"),
         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
          QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-keyout"), key,
          QStringLiteral("-out"), cert, QStringLiteral("-subj"),
-         QStringLiteral("/CN=localhost/O=Ombrix Tests/OU=Unit A/OU=Unit B"), QStringLiteral("-quiet")});
+         QStringLiteral("/CN=localhost/O=Ombrix Tests/OU=Unit A/OU=Unit B")});
+    const bool openssl = opensslProcess.waitForFinished(60000) && opensslProcess.exitCode() == 0;
     QStringList args = {qEnvironmentVariable("OMBRIX_SOURCE_DIR") + QStringLiteral("/tests/network/testserver.py"),
                         m_dir.path()};
-    if (openssl == 0)
+    if (!openssl)
+        qWarning() << "openssl failed:" << opensslProcess.readAll();
+    else
         args << cert << key;
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(qEnvironmentVariable("OMBRIX_PYTHON", QStringLiteral("python3")), args);
@@ -149,6 +155,7 @@ bool TestPeers::writeText(const QString &path, const QString &text) const
 
 bool TestPeers::writeBase64(const QString &path, const QString &base64) const
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray::fromBase64(base64.toLatin1())) >= 0;
 }
