@@ -4,12 +4,15 @@
 #include "loggingcategories.h"
 #include "macosutility.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMatrix4x4>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -447,6 +450,24 @@ bool Ombrix::grabWindowToClipboard(const QRect &rect)
         return false;
     clipboard->setImage(image, QClipboard::Clipboard);
     return true;
+}
+
+bool Ombrix::grabWindowToFile(const QString &path, const QRect &rect)
+{
+    const QImage image = grabWindow(rect);
+    if (image.isNull())
+        return false;
+
+    // Encoded in memory first, so that the file is written whole or not at all.
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format.constData()))
+        return false;
+    return FileUtility::writeFile(FileUtility::resolvedPath(path), bytes);
 }
 
 QString Ombrix::objectToString(QObject *object) const

@@ -74,6 +74,7 @@ public:
     Q_INVOKABLE QString typeOf(const QJSValue &value, bool displayName = false) const;
     Q_INVOKABLE bool instanceOf(const QJSValue &value, const QJSValue &type) const;
     Q_INVOKABLE bool grabWindowToClipboard(const QRect &rect = QRect());
+    Q_INVOKABLE bool grabWindowToFile(const QString &path, const QRect &rect = QRect());
     Q_INVOKABLE QString objectToString(QObject *object) const;
 
     QQmlEngine *engine() const;
