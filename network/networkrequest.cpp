@@ -651,23 +651,28 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
 
     if (!toFile) {
         m_response = QVariant();
-        if (!m_abortRequested && !m_failCode) {
-            const QString type = m_responseType.toLower();
-            if (type == QLatin1String("json")) {
-                const bool convertNulls = textUpToNul(m_responseBytes).contains(QLatin1String("null"), Qt::CaseInsensitive);
-                m_response = JsonUtility::toVariant(m_responseBytes, convertNulls);
-            } else if (type == QLatin1String("base64")) {
-                m_response = QString::fromLatin1(m_responseBytes.toBase64());
-            } else if (type.isEmpty() || type == QLatin1String("text")) {
-                m_response = m_responseBytes.isEmpty() ? QString() : textUpToNul(m_responseBytes);
-            }
-        }
+        if (!m_abortRequested && !m_failCode)
+            m_response = decodeResponse(m_responseBytes, m_responseType);
         emit responseChanged();
     }
 
     if (m_errorCode != 0)
         emit error();
     setReadyState(ReadyStateComplete);
+}
+
+QVariant NetworkRequest::decodeResponse(const QByteArray &bytes, const QString &responseType)
+{
+    const QString type = responseType.toLower();
+    if (type == QLatin1String("json")) {
+        const bool convertNulls = textUpToNul(bytes).contains(QLatin1String("null"), Qt::CaseInsensitive);
+        return JsonUtility::toVariant(bytes, convertNulls);
+    }
+    if (type == QLatin1String("base64"))
+        return QString::fromLatin1(bytes.toBase64());
+    if (type.isEmpty() || type == QLatin1String("text"))
+        return bytes.isEmpty() ? QString() : textUpToNul(bytes);
+    return QVariant();
 }
 
 void NetworkRequest::closeResponseFile(bool keep)

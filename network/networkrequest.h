@@ -180,6 +180,8 @@ public:
     static QString encodeRestValue(const QStringList &value);
     static QString encodeRestValue(bool value);
     static QString defaultContentType(const QString &suffix);
+    // The body as `response` offers it for a responseType ("json", "base64", "text" or empty).
+    static QVariant decodeResponse(const QByteArray &bytes, const QString &responseType);
 
     // A body held in memory is capped; a larger one needs responsePath.
     static qint64 responseMemoryLimit();
