@@ -25,8 +25,10 @@ namespace {
 const int kMaxRedirects = 20;
 // Qt's own limits on a QByteArray or a decoded QString lie far above this.
 qint64 g_responseMemoryLimit = qint64(512) * 1024 * 1024;
-// Each reply buffers at most this much before the data is taken, so downloads stay small.
-const qint64 kReadBufferSize = 1024 * 1024;
+// Each reply buffers at most this much before the data is taken, so downloads stay small
+// (unlimited, Qt buffers hundreds of MB); 1 MiB throttles the transfer to a third of its speed.
+const qint64 kReadBufferSize = 4 * 1024 * 1024;
+const qint64 kReadChunkSize = 256 * 1024;
 
 QString textUpToNul(const QByteArray &bytes)
 {
@@ -511,8 +513,9 @@ void NetworkRequest::handleReadyRead(QNetworkReply *reply)
     }
     m_bytesExpected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     QPointer<QNetworkReply> guard = reply;
+    // Moderate pieces: read(n) allocates n bytes up front, and huge pieces slow the copy.
     while (guard && guard == m_reply && reply->bytesAvailable() > 0 && !m_failCode)
-        appendResponse(reply->read(kReadBufferSize));
+        appendResponse(reply->read(kReadChunkSize));
 }
 
 QString NetworkRequest::resolvedResponsePath() const
@@ -612,7 +615,7 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
     setProgress(1.0);
     if (!m_abortRequested && !m_failCode) {
         while (reply->bytesAvailable() > 0 && !m_failCode)
-            appendResponse(reply->read(kReadBufferSize));
+            appendResponse(reply->read(kReadChunkSize));
     }
 
     int finalCode;
