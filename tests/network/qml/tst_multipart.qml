@@ -149,6 +149,7 @@ TestCase {
         r.send({ password: "@" + dataPath + ";s3cretPw" });
         tryCompare(r, "readyState", 4, 5000);
         verify(peers.logCount("Skipping Parameter") >= 1);
+        verify(peers.logCount("param") >= 2);
     }
 
     function cleanupTestCase() {

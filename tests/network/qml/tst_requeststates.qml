@@ -78,8 +78,10 @@ TestCase {
         r.url = peers.http + "/other";
         compare(r.errorText, "UNEXPECTED");
         compare(r.url.toString(), peers.http + "/echo");
+        var refusals = peers.logCount("readyState error");
         r.send("again");
         compare(r.errorText, "UNEXPECTED");
+        compare(peers.logCount("readyState error"), refusals + 1);
         tryCompare(r, "readyState", 4, 5000);
         compare(r.errorCode, 0);
         compare(JSON.parse(r.responseText).body, "payload");
