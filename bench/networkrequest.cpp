@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -108,23 +109,29 @@ int main(int argc, char **argv)
         jsArgs << store.property(QStringLiteral("cb"));
         self.property(QString::fromLatin1(method)).callWithInstance(self, jsArgs);
         while (!store.property(QStringLiteral("done")).toBool())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return QVariantList{store.property(QStringLiteral("ms")).toNumber(), store.property(QStringLiteral("err")).toInt()};
     };
 
     const qint64 gib = qint64(1) << 30;
-    const QString file = peers.folder() + QStringLiteral("/download.bin");
+    const QString bigUrl = peers.http() + QStringLiteral("/big/") + QString::number(gib);
+    auto curl = [&]() {
+        QFile::remove(peers.folder() + QStringLiteral("/curl.bin"));
+        QElapsedTimer timer;
+        timer.start();
+        const int rc = QProcess::execute(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"),
+                                                                  peers.folder() + QStringLiteral("/curl.bin"), bigUrl});
+        return rc == 0 ? double(timer.elapsed()) : -1.0;
+    };
+    // A first, uncounted run warms the server's page cache for both sides.
+    curl();
+    QFile::remove(peers.folder() + QStringLiteral("/curl.bin"));
     const double rssBefore = peers.peakRssMb();
-    const QVariantList ours = wait("oursToFile", {file, gib});
+    const QVariantList ours = wait("oursToFile", {peers.folder() + QStringLiteral("/download.bin"), gib});
     const double rssGrowth = peers.peakRssMb() - rssBefore;
-    QElapsedTimer timer;
-    timer.start();
-    const int curl = QProcess::execute(QStringLiteral("curl"),
-                                       {QStringLiteral("-s"), QStringLiteral("-o"), peers.folder() + QStringLiteral("/curl.bin"),
-                                        peers.http() + QStringLiteral("/big/") + QString::number(gib)});
-    const double curlMs = timer.elapsed();
-    std::printf("1 GiB to a file: ours %.0f ms (error %d), curl %.0f ms (exit %d), ratio %.2f, peak RSS growth %.1f MB\n",
-                ours.at(0).toDouble(), ours.at(1).toInt(), curlMs, curl, ours.at(0).toDouble() / curlMs, rssGrowth);
+    const double curlMs = curl();
+    std::printf("1 GiB to a file: ours %.0f ms (error %d), curl -s -o %.0f ms, ratio %.2f, peak RSS growth %.1f MB\n",
+                ours.at(0).toDouble(), ours.at(1).toInt(), curlMs, ours.at(0).toDouble() / curlMs, rssGrowth);
 
     const QString hundred = QStringLiteral("/zeros/") + QString::number(100 * 1024 * 1024);
     const QVariantList xhrBig = wait("xhrMemory", {1, hundred});
