@@ -341,11 +341,10 @@ void NetworkRequest::abort()
     m_abortRequested = true;
     // Qt emits finished() inside QNetworkReply::abort(), so the reply is aborted from the
     // event loop rather than from whatever handler called us.
-    QPointer<QNetworkReply> reply = m_reply;
-    if (reply) {
-        QTimer::singleShot(0, this, [this, reply]() {
-            if (reply && reply == m_reply && m_abortRequested)
-                reply->abort();
+    if (m_reply) {
+        QTimer::singleShot(0, this, [this]() {
+            if (m_abortRequested && m_reply && !m_reply->isFinished())
+                m_reply->abort();
         });
     }
 }
@@ -763,10 +762,9 @@ void NetworkRequest::onFormDataProgress(qreal progress)
     if (m_abortRequested && m_formData) {
         m_formData->setAborted(true);
         if (m_reply) {
-            QPointer<QNetworkReply> reply = m_reply;
-            QTimer::singleShot(0, this, [this, reply]() {
-                if (reply && reply == m_reply)
-                    reply->abort();
+            QTimer::singleShot(0, this, [this]() {
+                if (m_abortRequested && m_reply && !m_reply->isFinished())
+                    m_reply->abort();
             });
         }
     }
