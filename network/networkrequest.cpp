@@ -452,6 +452,11 @@ void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant
     }
 
     const QString verb = method.toUpper();
+    QStringList logged;
+    for (auto it = allHeaders.constBegin(); it != allHeaders.constEnd(); ++it)
+        logged << it.key() + QLatin1String(": ") + NetworkRedaction::headerValue(it.key(), it.value().toString());
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << verb << NetworkRedaction::url(url) << logged;
+
     QNetworkReply *reply = nullptr;
     if (verb == QLatin1String("POST") || verb == QLatin1String("PUT")) {
         const bool post = verb == QLatin1String("POST");
@@ -797,6 +802,7 @@ void NetworkRequest::send(const QVariantMap &body, const QVariantMap &headers)
             return;
         }
         formQuery.addQueryItem(formEscaped(it.key()), formEscaped(text));
+        qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << it.key() << NetworkRedaction::formValue(it.key(), text);
     }
 
     // The url's own items keep the encoding they have; the map's entries follow them.

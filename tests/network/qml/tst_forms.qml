@@ -60,9 +60,11 @@ TestCase {
     function test_secretFieldsNotLogged() {
         var r = createTemporaryObject(requestComponent, testCase, {
             url: "http://127.0.0.1:1/x?password=s3cretPw", method: "GET" });
-        r.send({ token: "tok-XYZ", apiKey: "keyVAL" });
+        r.send({ token: "tok-XYZ", apiKey: "keyVAL", plain: "shown" });
         tryCompare(r, "readyState", 4, 5000);
         verify(r.errorCode !== 0);
+        verify(peers.logCount("\"***\"") >= 2);
+        verify(peers.logCount("\"shown\"") >= 1);
     }
 
     function initTestCase() {

@@ -84,6 +84,9 @@ TestCase {
         verify(r.errorCode !== 0);
         verify(r.errorText.indexOf("urlPW") < 0);
         verify(r.errorText.indexOf("tok-XYZ") < 0);
+        // The request was logged, masked.
+        verify(peers.logCount("Authorization: ***") >= 1);
+        verify(peers.logCount("token=***") >= 1);
         var c = fetch("/cookie", "json");
         compare(c.responseHeaders["Set-Cookie"], "session=cookieVAL");
         // An unsupported body logs its type only.
