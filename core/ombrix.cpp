@@ -1,8 +1,10 @@
 #include "ombrix.h"
 
+#include "colorutility.h"
 #include "fileutility.h"
 #include "loggingcategories.h"
 #include "macosutility.h"
+#include "xmlutility.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -74,6 +76,11 @@ Ombrix::Ombrix(QObject *parent)
 }
 
 Ombrix::~Ombrix() = default;
+
+Logging *Ombrix::logging() const
+{
+    return Logging::instance(false);
+}
 
 QString Ombrix::version() const
 {
@@ -249,6 +256,16 @@ void Ombrix::setPathVariable(const QString &name, const QString &value)
 QUrl Ombrix::resolvedUrl(const QUrl &url) const
 {
     return MacOSUtility::isFileId(url) ? MacOSUtility::resolvedPathUrl(url) : url;
+}
+
+QColor Ombrix::contrastColor(const QColor &color, const QColor &tintColor) const
+{
+    return ColorUtility::contrastColor(color, tintColor);
+}
+
+QColor Ombrix::alphaColor(const QColor &color, double alpha) const
+{
+    return ColorUtility::alphaColor(color, alpha);
 }
 
 QString Ombrix::createId() const
@@ -468,6 +485,11 @@ bool Ombrix::grabWindowToFile(const QString &path, const QRect &rect)
     if (!image.save(&buffer, format.constData()))
         return false;
     return FileUtility::writeFile(FileUtility::resolvedPath(path), bytes);
+}
+
+QVariantMap Ombrix::xmlToJson(const QString &xml, const QVariantMap &options) const
+{
+    return XmlUtility::toVariantMap(xml, options);
 }
 
 QString Ombrix::objectToString(QObject *object) const

@@ -1,6 +1,8 @@
 #ifndef OMBRIX_H
 #define OMBRIX_H
 
+#include "logging.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -34,6 +36,7 @@ class Ombrix : public QObject
     Q_PROPERTY(QString offlineStoragePath READ offlineStoragePath WRITE setOfflineStoragePath NOTIFY offlineStoragePathChanged)
     Q_PROPERTY(qreal displayScaleFactor READ displayScaleFactor WRITE setDisplayScaleFactor NOTIFY displayScaleFactorChanged)
     Q_PROPERTY(QStringList importPathList READ importPathList WRITE setImportPathList NOTIFY importPathListChanged)
+    Q_PROPERTY(Logging *logging READ logging CONSTANT)
 
 public:
     explicit Ombrix(QObject *parent = nullptr);
@@ -57,6 +60,7 @@ public:
     void setDisplayScaleFactor(qreal factor);
     QStringList importPathList() const;
     void setImportPathList(const QStringList &paths);
+    Logging *logging() const;
 
     Q_INVOKABLE QString resolvedPath(const QString &path) const;
     Q_INVOKABLE QString resolvedPath(const QUrl &pathUrl) const;
@@ -64,6 +68,8 @@ public:
     Q_INVOKABLE QString pathVariable(const QString &name) const;
     Q_INVOKABLE void setPathVariable(const QString &name, const QString &value);
     Q_INVOKABLE QUrl resolvedUrl(const QUrl &url) const;
+    Q_INVOKABLE QColor contrastColor(const QColor &color, const QColor &tintColor = QColor()) const;
+    Q_INVOKABLE QColor alphaColor(const QColor &color, double alpha) const;
     Q_INVOKABLE QString createId() const;
     Q_INVOKABLE QString createUuidString(int format = 0) const;
     Q_INVOKABLE void clearComponentCache() const;
@@ -75,6 +81,7 @@ public:
     Q_INVOKABLE bool instanceOf(const QJSValue &value, const QJSValue &type) const;
     Q_INVOKABLE bool grabWindowToClipboard(const QRect &rect = QRect());
     Q_INVOKABLE bool grabWindowToFile(const QString &path, const QRect &rect = QRect());
+    Q_INVOKABLE QVariantMap xmlToJson(const QString &xml, const QVariantMap &options = QVariantMap()) const;
     Q_INVOKABLE QString objectToString(QObject *object) const;
 
     QQmlEngine *engine() const;

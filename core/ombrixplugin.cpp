@@ -1,5 +1,11 @@
 #include "ombrixplugin.h"
 
+#include "device.h"
+#include "environment.h"
+#include "file.h"
+#include "filefolder.h"
+#include "fileinfo.h"
+#include "logging.h"
 #include "loggingcategories.h"
 #include "networkrequest.h"
 #include "networkrequestheaders.h"
@@ -7,6 +13,12 @@
 #include "ombrixerror.h"
 #include "ombrixobject.h"
 #include "propertyset.h"
+#include "settings.h"
+#include "settingsbase.h"
+#include "standardpaths.h"
+#include "zipfileinfo.h"
+#include "zipreader.h"
+#include "zipwriter.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -52,8 +64,24 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterUncreatableType<Environment>(uri, 1, 0, "Environment",
+                                            QStringLiteral("The Velmora type Environment is not creatable"));
+    qmlRegisterUncreatableType<Logging>(uri, 1, 0, "Logging", QStringLiteral("The Velmora type Logging is not creatable"));
+    // "Settings" twice: the later, creatable registration is the one QML declarations get.
+    qmlRegisterUncreatableType<SettingsBase>(uri, 1, 0, "Settings",
+                                             QStringLiteral("The Velmora type Settings is not creatable"));
     qmlRegisterType<NetworkRequest>(uri, 1, 0, "NetworkRequest");
     qmlRegisterType<NetworkRequestHeaders>(uri, 1, 0, "NetworkRequestHeaders");
+    qmlRegisterType<File>(uri, 1, 0, "File");
+    qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");
+    qmlRegisterType<FileFolder>(uri, 1, 0, "FileFolder");
+    qmlRegisterType<Settings>(uri, 1, 0, "Settings");
+    qmlRegisterType<ZipReader>(uri, 1, 0, "ZipReader");
+    qmlRegisterType<ZipWriter>(uri, 1, 0, "ZipWriter");
+    qmlRegisterType<ZipFileInfo>(uri, 1, 0, "ZipFileInfo");
+    qmlRegisterUncreatableType<StandardPaths>(uri, 1, 0, "StandardPaths",
+                                              QStringLiteral("The Velmora type StandardPaths is not creatable"));
+    qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("The Velmora type Device is not creatable"));
     qmlRegisterType<PropertySet>(uri, 1, 0, "PropertySet");
 }
 
