@@ -8,11 +8,14 @@
 #include "fileinfo.h"
 #include "logging.h"
 #include "loggingcategories.h"
+#include "network.h"
+#include "networkproxy.h"
+#include "networkrequest.h"
+#include "networkrequestheaders.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
 #include "ombrixobject.h"
-#include "network.h"
-#include "networkproxy.h"
+#include "propertyset.h"
 #include "settings.h"
 #include "settingsbase.h"
 #include "standardpaths.h"
@@ -76,6 +79,8 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                         QStringLiteral("The Velmora type Network is not creatable"));
     qmlRegisterUncreatableType<NetworkProxy>(uri, 1, 0, "NetworkProxy",
                                              QStringLiteral("The Velmora type NetworkProxy is not creatable"));
+    qmlRegisterType<NetworkRequest>(uri, 1, 0, "NetworkRequest");
+    qmlRegisterType<NetworkRequestHeaders>(uri, 1, 0, "NetworkRequestHeaders");
     qmlRegisterType<UrlInfo>(uri, 1, 0, "UrlInfo");
     qmlRegisterType<File>(uri, 1, 0, "File");
     qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");
@@ -88,6 +93,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterUncreatableType<StandardPaths>(uri, 1, 0, "StandardPaths",
                                               QStringLiteral("The Velmora type StandardPaths is not creatable"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("The Velmora type Device is not creatable"));
+    qmlRegisterType<PropertySet>(uri, 1, 0, "PropertySet");
     qmlRegisterType<BinaryData>(uri, 1, 0, "BinaryData");
 }
 
