@@ -16,6 +16,9 @@ TestCase {
             { tag: "8 Logging", name: "Logging", creatable: false },
             { tag: "14 Network", name: "Network", creatable: false },
             { tag: "15 NetworkProxy", name: "NetworkProxy", creatable: false },
+            { tag: "16 NetworkRequest", name: "NetworkRequest", creatable: true, className: "NetworkRequest" },
+            { tag: "17 NetworkRequestHeaders", name: "NetworkRequestHeaders", creatable: true,
+              className: "NetworkRequestHeaders" },
             { tag: "21 UrlInfo", name: "UrlInfo", creatable: true, className: "UrlInfo" },
             { tag: "22 File", name: "File", creatable: true, className: "File" },
             { tag: "23 FileInfo", name: "FileInfo", creatable: true, className: "FileInfo" },
@@ -28,6 +31,7 @@ TestCase {
             { tag: "30 ZipFileInfo", name: "ZipFileInfo", creatable: true, className: "ZipFileInfo" },
             { tag: "31 StandardPaths", name: "StandardPaths", creatable: false },
             { tag: "32 Device", name: "Device", creatable: false },
+            { tag: "34 PropertySet", name: "PropertySet", creatable: true, className: "PropertySet" },
             { tag: "35 BinaryData", name: "BinaryData", creatable: true, className: "BinaryData" },
         ];
     }
