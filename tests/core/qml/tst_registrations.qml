@@ -8,6 +8,17 @@ TestCase {
 
     Item { id: holder }
 
+    // Rows 1 and 3 share the name "Ombrix", rows 13 and 25 the name "Settings".
+    property Ombrix typedOmbrix: Ombrix
+    property Settings typedSettings: Ombrix.settings
+
+    function test_sharedNames() {
+        compare(typeof Ombrix.version, "string");
+        compare(typedOmbrix, Ombrix);
+        compare(typedSettings, Ombrix.settings);
+        compare(Ombrix.typeOf(typedSettings), "Settings");
+    }
+
     function test_rows_data() {
         return [
             { tag: "2 OmbrixObject", name: "OmbrixObject", creatable: false },
