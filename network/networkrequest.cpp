@@ -633,6 +633,10 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
     } else {
         finalCode = reply->error();
         finalText = reply->errorString();
+        if (finalCode == QNetworkReply::NoError && isCutOff(reply)) {
+            finalCode = QNetworkReply::RemoteHostClosedError;
+            finalText = QStringLiteral("Connection closed");
+        }
     }
 
     reply->disconnect(this);
@@ -666,6 +670,21 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
     if (m_errorCode != 0)
         emit error();
     setReadyState(ReadyStateComplete);
+}
+
+bool NetworkRequest::isCutOff(QNetworkReply *reply) const
+{
+    // Qt finishes a reply without error when the server's close is seen while the last bytes are
+    // still unread, however short the body. With a plain Content-Length the count tells.
+    if (reply->operation() == QNetworkAccessManager::HeadOperation || !reply->hasRawHeader("Content-Length")
+        || reply->hasRawHeader("Content-Encoding"))
+        return false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status == 204 || status == 304)
+        return false;
+    bool ok = false;
+    const qint64 declared = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && m_bytesReceived < declared;
 }
 
 QVariant NetworkRequest::decodeResponse(const QByteArray &bytes, const QString &responseType)

@@ -228,6 +228,7 @@ private:
     void followRedirect(QNetworkReply *reply, const QUrl &target);
     void failReply(int code, const QString &text);
     void releaseFormData();
+    bool isCutOff(QNetworkReply *reply) const;
     void closeResponseFile(bool keep);
     QString resolvedResponsePath() const;
     bool sameOrigin(const QUrl &replyUrl) const;

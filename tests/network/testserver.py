@@ -80,6 +80,10 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(b"0\r\n\r\n")
             else:
                 self.wfile.write(b"20\r\nonly a part")
+                self.wfile.flush()
+                # The close comes after the client has read the part: a close seen together with
+                # unread bytes makes the client's HTTP stack take a cut chunked body as complete.
+                time.sleep(1.0)
             self.wfile.flush()
             self.close_connection = True
         elif route == "truncated":
