@@ -1,5 +1,7 @@
 #include "ombrixplugin.h"
 
+#include "appfilter.h"
+#include "appinfo.h"
 #include "loggingcategories.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
@@ -49,6 +51,9 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterType<AppInfo>(uri, 1, 0, "AppInfo");
+    qmlRegisterUncreatableType<AppFilter>(uri, 1, 0, "AppFilter",
+                                          QStringLiteral("The Velmora type AppFilter is not creatable"));
 }
 
 void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)

@@ -9,6 +9,7 @@ TestCase {
         return [
             { tag: "OmbrixError", type: "OmbrixError" },
             { tag: "OmbrixObject", type: "OmbrixObject" },
+            { tag: "AppFilter", type: "AppFilter" },
         ];
     }
 
