@@ -5,9 +5,19 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPair>
+#include <QSaveFile>
 #include <QSettings>
 #include <QVariant>
+#include <QVector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -31,6 +41,152 @@ QString environmentPathVariable(const QString &name)
 bool isSeparator(QChar c)
 {
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+using Attributes = QVector<QPair<QByteArray, QByteArray>>;
+
+// The user extended attributes of the file at path, links followed (the backup flag lives there).
+Attributes userAttributes(const QByteArray &path)
+{
+    Attributes attributes;
+    QByteArray names;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
+        if (size <= 0)
+            return attributes;
+        names.resize(int(size));
+        const ssize_t got = ::listxattr(path.constData(), names.data(), size_t(names.size()));
+        if (got >= 0) {
+            names.resize(int(got));
+            break;
+        }
+        names.clear();
+        if (errno != ERANGE)
+            return attributes;
+    }
+
+    for (const QByteArray &name : names.split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        const ssize_t size = ::getxattr(path.constData(), name.constData(), nullptr, 0);
+        if (size < 0)
+            continue;
+        QByteArray value(int(size), Qt::Uninitialized);
+        const ssize_t got = ::getxattr(path.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (got < 0)
+            continue;
+        value.resize(int(got));
+        attributes.append(qMakePair(name, value));
+    }
+    return attributes;
+}
+
+QString restoreAttributes(int handle, const Attributes &attributes)
+{
+    for (const auto &attribute : attributes) {
+        if (::fsetxattr(handle, attribute.first.constData(), attribute.second.constData(),
+                        size_t(attribute.second.size()), 0) != 0)
+            return qt_error_string(errno);
+    }
+    return QString();
+}
+
+QString shortWriteText(qint64 written, qint64 size)
+{
+    return QStringLiteral("Wrote %1 of %2 bytes").arg(written).arg(size);
+}
+
+struct WriteResult
+{
+    bool opened = false;
+    QString error;
+};
+
+// FIFOs and devices are written in place; QSaveFile would replace them with a regular file.
+WriteResult writeInPlace(const QString &path, const QByteArray &data)
+{
+    WriteResult result;
+    // A FIFO without a reader would block the open forever; non-blocking, it fails at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return result;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return result;
+    }
+    result.opened = true;
+
+    const qint64 written = file.write(data);
+    const bool flushed = written == data.size() && file.flush();
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        result.error = file.errorString();
+    else if (!flushed)
+        result.error = shortWriteText(written, data.size());
+    return result;
+}
+
+WriteResult writeReplacing(const QString &path, const QByteArray &data)
+{
+    WriteResult result;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return result;
+    result.opened = true;
+
+    result.error = restoreAttributes(file.handle(), userAttributes(QFile::encodeName(path)));
+    if (result.error.isEmpty()) {
+        const qint64 written = file.write(data);
+        // A short write still commits (the file would be left truncated), so it is cancelled.
+        if (written < data.size()) {
+            result.error = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                 : shortWriteText(written, data.size());
+        }
+    }
+    if (!result.error.isEmpty()) {
+        file.cancelWriting();
+        file.commit();
+        return result;
+    }
+    if (!file.commit())
+        result.error = file.errorString();
+    return result;
+}
+
+qint64 wholeSeconds(const QDateTime &dateTime)
+{
+    const qint64 msecs = dateTime.toMSecsSinceEpoch();
+    return msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
+}
+
+void appendEntries(const QDir &folder, const QString &prefix, QStringList &list, QStringList &chain,
+                   const char *signature)
+{
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString relativePath =
+            prefix.isEmpty() ? entry.fileName() : prefix + QDir::separator() + entry.fileName();
+        if (!entry.isDir()) {
+            list.append(relativePath);
+            continue;
+        }
+        const QString canonical = entry.canonicalFilePath();
+        if (chain.contains(canonical)) {
+            qCDebug(CATEGORY_UTILITY) << signature << "Folder link loop:" << entry.absoluteFilePath();
+            continue;
+        }
+        chain.append(canonical);
+        appendEntries(QDir(entry.absoluteFilePath()), relativePath, list, chain, signature);
+        chain.removeLast();
+    }
 }
 
 } // namespace
@@ -245,4 +401,95 @@ QUrl FileUtility::resourcePathUrl(const QString &path)
     url.setHost(QStringLiteral(""));
     url.setPath(QLatin1Char('/') + path.mid(2), QUrl::DecodedMode);
     return url;
+}
+
+bool FileUtility::writeFile(const QString &path, const QByteArray &data)
+{
+    const QFileInfo info(path);
+    const bool special = info.exists() && !info.isFile() && !info.isDir();
+    const WriteResult result = special ? writeInPlace(path, data) : writeReplacing(path, data);
+    if (!result.opened)
+        return false;
+    if (!result.error.isEmpty()) {
+        qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "Write failed:" << path << result.error;
+        return false;
+    }
+    return true;
+}
+
+QByteArray FileUtility::readFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QStringList FileUtility::dirEntryList(const QDir &folder)
+{
+    QStringList list;
+    dirEntryList(folder, QString(), list);
+    return list;
+}
+
+void FileUtility::dirEntryList(const QDir &folder, const QString &prefix, QStringList &list)
+{
+    // Canonical paths of the folders being descended: a link back to one of them is not entered.
+    QStringList chain{folder.canonicalPath()};
+    appendEntries(folder, prefix, list, chain, Q_FUNC_INFO);
+}
+
+bool FileUtility::setDateTime(const QString &path, const QDateTime &accessed, const QDateTime &modified)
+{
+    // An invalid time has no seconds; utime would be handed a time in 2106.
+    int error = EINVAL;
+    if (accessed.isValid() && modified.isValid()) {
+        utimbuf times{};
+        times.actime = time_t(wholeSeconds(accessed));
+        times.modtime = time_t(wholeSeconds(modified));
+        error = ::utime(QFile::encodeName(path).constData(), &times) == 0 ? 0 : errno;
+    }
+    if (error != 0) {
+        qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "error:" << error << "file:" << path << "times:" << accessed
+                                    << modified;
+        return false;
+    }
+    return true;
+}
+
+bool FileUtility::copyDateTime(const QString &fromFilePath, const QString &toFilePath)
+{
+    const QFileInfo from(fromFilePath);
+    if (!from.exists()) {
+        qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "fromFilePath not found:" << fromFilePath;
+        return false;
+    }
+    if (!QFileInfo::exists(toFilePath)) {
+        qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "toFilePath not found:" << toFilePath;
+        return false;
+    }
+    return setDateTime(toFilePath, from.lastRead(), from.lastModified());
+}
+
+bool FileUtility::mkpath(const QString &path)
+{
+    return mkpath(QDir(path));
+}
+
+bool FileUtility::mkpath(const QDir &folder)
+{
+    if (folder.exists())
+        return true;
+    const QFileInfo info(folder.absolutePath());
+    return info.dir().mkpath(info.fileName());
+}
+
+bool FileUtility::setHidden(const QString &path, bool hidden)
+{
+    // Hidden files are a naming matter here (a leading dot); there is no flag to set.
+    Q_UNUSED(path)
+    Q_UNUSED(hidden)
+    return true;
 }

@@ -2,6 +2,8 @@
 #define FILEUTILITY_H
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -35,6 +37,17 @@ public:
     static QUrl resolvedPathUrl(const QString &path, bool lookupSettingsAndEnv = true);
     static QUrl pathUrl(const QString &path);
     static QUrl resourcePathUrl(const QString &path);
+
+    // Whole files, folder listings, file times. These take paths that are already resolved.
+    static bool writeFile(const QString &path, const QByteArray &data);
+    static QByteArray readFile(const QString &path);
+    static QStringList dirEntryList(const QDir &folder);
+    static void dirEntryList(const QDir &folder, const QString &prefix, QStringList &list);
+    static bool setDateTime(const QString &path, const QDateTime &accessed, const QDateTime &modified);
+    static bool copyDateTime(const QString &fromFilePath, const QString &toFilePath);
+    static bool mkpath(const QString &path);
+    static bool mkpath(const QDir &folder);
+    static bool setHidden(const QString &path, bool hidden);
 };
 
 #endif
