@@ -2,6 +2,7 @@
 
 #include "appfilter.h"
 #include "appinfo.h"
+#include "appinfolist.h"
 #include "loggingcategories.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
@@ -52,6 +53,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
     qmlRegisterType<AppInfo>(uri, 1, 0, "AppInfo");
+    qmlRegisterType<AppInfoList>(uri, 1, 0, "AppInfoList");
     qmlRegisterUncreatableType<AppFilter>(uri, 1, 0, "AppFilter",
                                           QStringLiteral("The Velmora type AppFilter is not creatable"));
 }
