@@ -1,3 +1,4 @@
+#include "appfilter.h"
 #include "appinfo.h"
 #include "messagecapture.h"
 
@@ -138,6 +139,23 @@ private slots:
         QCOMPARE(info.isUpdateAvailable(), updateAvailable);
         QCOMPARE(info.isUpdatedLocally(), updatedLocally);
         QVERIFY(status.count() >= 1);
+    }
+
+    // Unknown apps never reach the list's scan (a mask of 0 names no folder), so here alone.
+    void filterUnknownType()
+    {
+        write("unknown/appinfo.json", "{\"type\": \"widget\"}");
+        AppInfo unknown(m_dir.filePath("unknown"));
+        AppInfo app(m_dir.filePath("app"));
+        QCOMPARE(unknown.type(), AppInfo::Unknown);
+        AppFilter filter;
+        QVERIFY(!filter.matches(&unknown));
+        QVERIFY(filter.matches(&app));
+        filter._setTypes(0);
+        QVERIFY(filter.matches(&unknown));
+        QVERIFY(!filter.matches(&app));
+        filter._setTypes(7);
+        QVERIFY(!filter.matches(&unknown));
     }
 
     void statusUpdateEmpty()
