@@ -16,6 +16,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -716,7 +717,10 @@ void AppInfoList::onReadyStateChanged()
 void AppInfoList::processResponse(const QVariantMap &response)
 {
     const QVariant nextValue = response.value(QStringLiteral("nextStart"));
-    const int nextStart = isNumber(nextValue) ? nextValue.toInt() : 0;
+    const double nextRaw = isNumber(nextValue) ? nextValue.toDouble() : 0;
+    const int nextStart = nextRaw >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                          : nextRaw >= 1                             ? static_cast<int>(nextRaw)
+                                                                     : 0;
     const QVariantList results = response.value(QStringLiteral("results")).toList();
     for (const QVariant &result : results) {
         const QVariantMap entry = result.toMap();
