@@ -116,7 +116,7 @@ WriteResult writeInPlace(const QString &path, const QByteArray &data)
         return result;
     }
     QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return result;
     }
@@ -137,7 +137,9 @@ WriteResult writeReplacing(const QString &path, const QByteArray &data)
     WriteResult result;
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that write() reports what reached the file: a buffered remainder that the
+    // commit fails to flush is dropped silently and the truncated file committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return result;
     result.opened = true;
 

@@ -1,15 +1,20 @@
 #include "ombrix.h"
 
+#include "colorutility.h"
 #include "fileutility.h"
 #include "loggingcategories.h"
 #include "macosutility.h"
+#include "xmlutility.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMatrix4x4>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -248,6 +253,16 @@ QUrl Ombrix::resolvedUrl(const QUrl &url) const
     return MacOSUtility::isFileId(url) ? MacOSUtility::resolvedPathUrl(url) : url;
 }
 
+QColor Ombrix::contrastColor(const QColor &color, const QColor &tintColor) const
+{
+    return ColorUtility::contrastColor(color, tintColor);
+}
+
+QColor Ombrix::alphaColor(const QColor &color, double alpha) const
+{
+    return ColorUtility::alphaColor(color, alpha);
+}
+
 QString Ombrix::createId() const
 {
     QString id = QUuid::createUuid().toString();
@@ -447,6 +462,29 @@ bool Ombrix::grabWindowToClipboard(const QRect &rect)
         return false;
     clipboard->setImage(image, QClipboard::Clipboard);
     return true;
+}
+
+bool Ombrix::grabWindowToFile(const QString &path, const QRect &rect)
+{
+    const QImage image = grabWindow(rect);
+    if (image.isNull())
+        return false;
+
+    // Encoded in memory first, so that the file is written whole or not at all.
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format.constData()))
+        return false;
+    return FileUtility::writeFile(FileUtility::resolvedPath(path), bytes);
+}
+
+QVariantMap Ombrix::xmlToJson(const QString &xml, const QVariantMap &options) const
+{
+    return XmlUtility::toVariantMap(xml, options);
 }
 
 QString Ombrix::objectToString(QObject *object) const

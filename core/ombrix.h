@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE QString pathVariable(const QString &name) const;
     Q_INVOKABLE void setPathVariable(const QString &name, const QString &value);
     Q_INVOKABLE QUrl resolvedUrl(const QUrl &url) const;
+    Q_INVOKABLE QColor contrastColor(const QColor &color, const QColor &tintColor = QColor()) const;
+    Q_INVOKABLE QColor alphaColor(const QColor &color, double alpha) const;
     Q_INVOKABLE QString createId() const;
     Q_INVOKABLE QString createUuidString(int format = 0) const;
     Q_INVOKABLE void clearComponentCache() const;
@@ -74,6 +76,8 @@ public:
     Q_INVOKABLE QString typeOf(const QJSValue &value, bool displayName = false) const;
     Q_INVOKABLE bool instanceOf(const QJSValue &value, const QJSValue &type) const;
     Q_INVOKABLE bool grabWindowToClipboard(const QRect &rect = QRect());
+    Q_INVOKABLE bool grabWindowToFile(const QString &path, const QRect &rect = QRect());
+    Q_INVOKABLE QVariantMap xmlToJson(const QString &xml, const QVariantMap &options = QVariantMap()) const;
     Q_INVOKABLE QString objectToString(QObject *object) const;
 
     QQmlEngine *engine() const;

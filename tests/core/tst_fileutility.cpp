@@ -172,38 +172,46 @@ private slots:
 
     void writeUnderSizeLimit_data()
     {
+        QTest::addColumn<int>("limitKiB");
         QTest::addColumn<int>("bytes");
         QTest::addColumn<int>("members");
-        QTest::newRow("just over") << 70 * 1024 << 1500;
-        QTest::newRow("far over") << 4 * 1024 * 1024 << 40000;
+        // Smaller than Qt's write buffer: buffered, its tail would be lost at the commit unseen.
+        QTest::newRow("below the write buffer") << 8 << 12 * 1024 << 200;
+        QTest::newRow("just over") << 64 << 70 * 1024 << 1500;
+        QTest::newRow("far over") << 64 << 4 * 1024 * 1024 << 40000;
     }
 
     void writeUnderSizeLimit()
     {
+        QFETCH(int, limitKiB);
         QFETCH(int, bytes);
         QFETCH(int, members);
 
         const QString dir = m_dir.path();
         const QString file = dir + "/data.bin";
         const QString json = dir + "/data.json";
+        const QString text = dir + "/data.txt";
         QVERIFY(makeFile(file, "old bytes"));
         QVERIFY(makeFile(json, "{\"old\": true}"));
+        QVERIFY(makeFile(text, "old text"));
 
         const QString helper = QCoreApplication::applicationDirPath() + "/writefilehelper";
         QProcess process;
-        process.start("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", helper, file,
-                                    QString::number(bytes), json, QString::number(members)});
+        const QString script = QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(limitKiB);
+        process.start("/bin/bash", {"-c", script, helper, file,
+                                    QString::number(bytes), json, QString::number(members), text});
         QVERIFY(process.waitForFinished(30000));
         const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
         QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("0 0"));
-        QVERIFY2(errors.count(writeSignature + " Write failed:") == 2, qPrintable(errors));
+        QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("0 0 0"));
+        QVERIFY2(errors.count(writeSignature + " Write failed:") == 3, qPrintable(errors));
         QVERIFY2(errors.contains("\"" + file + "\""), qPrintable(errors));
 
         QCOMPARE(contentOf(file), QByteArray("old bytes"));
         QCOMPARE(contentOf(json), QByteArray("{\"old\": true}"));
+        QCOMPARE(contentOf(text), QByteArray("old text"));
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                 (QStringList{"data.bin", "data.json"}));
+                 (QStringList{"data.bin", "data.json", "data.txt"}));
     }
 
     void readFile()

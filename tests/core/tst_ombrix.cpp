@@ -97,6 +97,29 @@ private slots:
         QCOMPARE(part.pixelColor(0, 0), QColor(255, 0, 0));
         QCOMPARE(part.pixelColor(19, 19), QColor(255, 0, 0));
 
+        const QString file = QDir::tempPath() + QStringLiteral("/g.png");
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "grabWindowToFile", Q_RETURN_ARG(bool, ok),
+                                          Q_ARG(QString, QStringLiteral("$TEMP/g.png")),
+                                          Q_ARG(QRect, QRect(10, 10, 20, 20))));
+        QVERIFY(ok);
+        const QImage saved(file, "PNG");
+        QCOMPARE(saved.size(), QSize(20, 20));
+        QCOMPARE(saved.pixelColor(5, 5), QColor(255, 0, 0));
+
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "grabWindowToFile", Q_RETURN_ARG(bool, ok),
+                                          Q_ARG(QString, QStringLiteral("$TEMP/g.jpg"))));
+        QVERIFY(ok);
+        QCOMPARE(QImage(QDir::tempPath() + QStringLiteral("/g.jpg")).size(), QSize(64, 48));
+
+        // An unknown suffix or a missing folder writes nothing.
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "grabWindowToFile", Q_RETURN_ARG(bool, ok),
+                                          Q_ARG(QString, QStringLiteral("$TEMP/g.nosuchformat"))));
+        QVERIFY(!ok);
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + QStringLiteral("/g.nosuchformat")));
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "grabWindowToFile", Q_RETURN_ARG(bool, ok),
+                                          Q_ARG(QString, QStringLiteral("$TEMP/missing/g.png"))));
+        QVERIFY(!ok);
+
         view.setContent(QUrl(), nullptr, nullptr);
         root.take();
     }

@@ -1,8 +1,9 @@
-// Writes through both whole-file writers; run by tst_fileutility under a lowered file-size limit.
-//   writefilehelper <file> <bytes> <json file> <members>
-// Prints "<file result> <json result>" as 0 or 1.
+// Writes through the three whole-file writers; run by tst_fileutility under a lowered file-size limit.
+//   writefilehelper <file> <bytes> <json file> <members> <text file>
+// Prints "<file result> <json result> <text result>" as 0 or 1.
 #include "fileutility.h"
 #include "jsonutility.h"
+#include "stringutility.h"
 
 #include <QCoreApplication>
 
@@ -12,7 +13,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5)
+    if (args.size() != 6)
         return 2;
 
     const QByteArray data(args.at(2).toInt(), 'x');
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
         map.insert(QStringLiteral("member%1").arg(i, 6, 10, QLatin1Char('0')), QString(40, QLatin1Char('j')));
     const bool jsonWritten = JsonUtility::writeFile(args.at(3), map);
 
-    std::printf("%d %d\n", int(fileWritten), int(jsonWritten));
+    const bool textWritten = StringUtility::writeFile(args.at(5), QString(args.at(2).toInt(), QChar(0x00e9)));
+
+    std::printf("%d %d %d\n", int(fileWritten), int(jsonWritten), int(textWritten));
     return 0;
 }

@@ -167,6 +167,29 @@ TestCase {
         verify(!Ombrix.instanceOf(1, "string"));
     }
 
+    function test_xmlToJson() {
+        var map = Ombrix.xmlToJson("<r><a>1</a><b>2</b><a>3</a><!--c--></r>");
+        compare(map["#comment"], "c");
+        compare(map["#nodes"], ["a[0]", "b", "a[1]", "#comment"]);
+        compare(map.a, ["1", "3"]);
+        compare(map.b, "2");
+        compare(Object.keys(Ombrix.xmlToJson("<r><a>")).length, 0);
+        var deep = "";
+        for (var i = 0; i < 200000; ++i)
+            deep += "<e>";
+        compare(Object.keys(Ombrix.xmlToJson(deep)).length, 0);
+        compare(Ombrix.xmlToJson("<r><x>1</x></r>", { nodesProperty: "" }).x, "1");
+    }
+
+    function test_colors() {
+        compare(Ombrix.contrastColor(Qt.rgba(128 / 255, 128 / 255, 128 / 255, 1)), Qt.rgba(1, 1, 1, 1));
+        compare(Ombrix.contrastColor(Qt.rgba(129 / 255, 129 / 255, 129 / 255, 1)), Qt.rgba(0, 0, 0, 1));
+        compare(Ombrix.contrastColor("black", "red"), Qt.rgba(1, 0, 0, 1));
+        var half = Ombrix.alphaColor("red", 0.5);
+        compare(half.r, 1);
+        fuzzyCompare(half.a, 0.5, 0.01);
+    }
+
     function test_objectToString() {
         compare(Ombrix.objectToString(null), "null");
         compare(Ombrix.objectToString(rectangle), "");
