@@ -1,6 +1,7 @@
 #ifndef APPINFOLIST_H
 #define APPINFOLIST_H
 
+#include "ombrixerror.h"
 #include "ombrixobject.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 class AppFilter;
 class AppInfo;
 class NetworkRequest;
-class OmbrixError;
 class PortalObject;
 
 // The app catalogue: local app folders and portal search results, merged, filtered and sorted;
