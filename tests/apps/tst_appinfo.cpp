@@ -158,6 +158,12 @@ private slots:
         QVERIFY(!filter.matches(&unknown));
     }
 
+    void defaultThumbnail()
+    {
+        QVERIFY(QFile::exists(":/images/defaultThumbnail.png"));
+        QVERIFY(QFileInfo(":/images/defaultThumbnail.png").size() > 0);
+    }
+
     void statusUpdateEmpty()
     {
         AppInfo info(m_dir.filePath("app"));
