@@ -77,6 +77,11 @@ Ombrix::Ombrix(QObject *parent)
 
 Ombrix::~Ombrix() = default;
 
+Logging *Ombrix::logging() const
+{
+    return Logging::instance(false);
+}
+
 QString Ombrix::version() const
 {
     return QStringLiteral("1.2.15");

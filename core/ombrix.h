@@ -1,6 +1,8 @@
 #ifndef OMBRIX_H
 #define OMBRIX_H
 
+#include "logging.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -34,6 +36,7 @@ class Ombrix : public QObject
     Q_PROPERTY(QString offlineStoragePath READ offlineStoragePath WRITE setOfflineStoragePath NOTIFY offlineStoragePathChanged)
     Q_PROPERTY(qreal displayScaleFactor READ displayScaleFactor WRITE setDisplayScaleFactor NOTIFY displayScaleFactorChanged)
     Q_PROPERTY(QStringList importPathList READ importPathList WRITE setImportPathList NOTIFY importPathListChanged)
+    Q_PROPERTY(Logging *logging READ logging CONSTANT)
 
 public:
     explicit Ombrix(QObject *parent = nullptr);
@@ -57,6 +60,7 @@ public:
     void setDisplayScaleFactor(qreal factor);
     QStringList importPathList() const;
     void setImportPathList(const QStringList &paths);
+    Logging *logging() const;
 
     Q_INVOKABLE QString resolvedPath(const QString &path) const;
     Q_INVOKABLE QString resolvedPath(const QUrl &pathUrl) const;

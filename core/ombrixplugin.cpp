@@ -3,10 +3,19 @@
 #include "appfilter.h"
 #include "appinfo.h"
 #include "appinfolist.h"
+#include "device.h"
+#include "environment.h"
+#include "file.h"
+#include "filefolder.h"
+#include "fileinfo.h"
+#include "logging.h"
 #include "loggingcategories.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
 #include "ombrixobject.h"
+#include "settings.h"
+#include "settingsbase.h"
+#include "standardpaths.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -52,10 +61,23 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterUncreatableType<Environment>(uri, 1, 0, "Environment",
+                                            QStringLiteral("The Velmora type Environment is not creatable"));
+    qmlRegisterUncreatableType<Logging>(uri, 1, 0, "Logging", QStringLiteral("The Velmora type Logging is not creatable"));
     qmlRegisterType<AppInfo>(uri, 1, 0, "AppInfo");
     qmlRegisterType<AppInfoList>(uri, 1, 0, "AppInfoList");
     qmlRegisterUncreatableType<AppFilter>(uri, 1, 0, "AppFilter",
                                           QStringLiteral("The Velmora type AppFilter is not creatable"));
+    // "Settings" twice: the later, creatable registration is the one QML declarations get.
+    qmlRegisterUncreatableType<SettingsBase>(uri, 1, 0, "Settings",
+                                             QStringLiteral("The Velmora type Settings is not creatable"));
+    qmlRegisterType<File>(uri, 1, 0, "File");
+    qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");
+    qmlRegisterType<FileFolder>(uri, 1, 0, "FileFolder");
+    qmlRegisterType<Settings>(uri, 1, 0, "Settings");
+    qmlRegisterUncreatableType<StandardPaths>(uri, 1, 0, "StandardPaths",
+                                              QStringLiteral("The Velmora type StandardPaths is not creatable"));
+    qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("The Velmora type Device is not creatable"));
 }
 
 void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)

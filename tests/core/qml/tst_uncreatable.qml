@@ -9,6 +9,10 @@ TestCase {
         return [
             { tag: "OmbrixError", type: "OmbrixError" },
             { tag: "OmbrixObject", type: "OmbrixObject" },
+            { tag: "Logging", type: "Logging" },
+            { tag: "Environment", type: "Environment" },
+            { tag: "StandardPaths", type: "StandardPaths" },
+            { tag: "Device", type: "Device" },
             { tag: "AppFilter", type: "AppFilter" },
         ];
     }

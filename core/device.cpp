@@ -1,0 +1,13 @@
+#include "device.h"
+
+#include <QGeoPositionInfoSource>
+
+Device::Device(QObject *parent)
+    : OmbrixObject(parent)
+{
+}
+
+QStringList Device::availablePositionSources() const
+{
+    return QGeoPositionInfoSource::availableSources();
+}

@@ -1,0 +1,36 @@
+#ifndef SETTINGSBASE_H
+#define SETTINGSBASE_H
+
+#include <QColor>
+#include <QSettings>
+#include <QVariant>
+
+// The lean key-value store for native code: blank texts count as absent, no signals.
+class SettingsBase : public QSettings
+{
+    Q_OBJECT
+
+    Q_PROPERTY(QString path READ path CONSTANT)
+
+public:
+    explicit SettingsBase(QObject *parent = nullptr);
+    SettingsBase(const QString &organization, const QString &application = QString(), QObject *parent = nullptr);
+    SettingsBase(Scope scope, const QString &organization, const QString &application = QString(),
+                 QObject *parent = nullptr);
+    SettingsBase(Format format, Scope scope, const QString &organization, const QString &application = QString(),
+                 QObject *parent = nullptr);
+    SettingsBase(const QString &fileName, Format format, QObject *parent = nullptr);
+    ~SettingsBase() override;
+
+    QString path() const;
+
+    Q_INVOKABLE void synchronize();
+
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    void setValue(const QString &key, const QVariant &value, const QVariant &defaultValue = QVariant());
+    QVariant groupValue(const QString &group, const QString &key, const QVariant &defaultValue = QVariant());
+    void setGroupValue(const QString &group, const QString &key, const QVariant &value);
+    void setColorValue(const QString &key, const QColor &color);
+};
+
+#endif
