@@ -16,6 +16,9 @@
 #include "settings.h"
 #include "settingsbase.h"
 #include "standardpaths.h"
+#include "zipfileinfo.h"
+#include "zipreader.h"
+#include "zipwriter.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -75,6 +78,9 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");
     qmlRegisterType<FileFolder>(uri, 1, 0, "FileFolder");
     qmlRegisterType<Settings>(uri, 1, 0, "Settings");
+    qmlRegisterType<ZipReader>(uri, 1, 0, "ZipReader");
+    qmlRegisterType<ZipWriter>(uri, 1, 0, "ZipWriter");
+    qmlRegisterType<ZipFileInfo>(uri, 1, 0, "ZipFileInfo");
     qmlRegisterUncreatableType<StandardPaths>(uri, 1, 0, "StandardPaths",
                                               QStringLiteral("The Velmora type StandardPaths is not creatable"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("The Velmora type Device is not creatable"));

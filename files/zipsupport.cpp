@@ -1,0 +1,331 @@
+#include "zipsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QVarLengthArray>
+
+#include <minizip/ioapi.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct Window
+{
+    static constexpr qint64 size = 65536;
+    qint64 start = -1;
+    qint64 length = 0;
+    quint64 used = 0;
+    char bytes[size];
+};
+
+struct WindowedFile
+{
+    int fd = -1;
+    qint64 position = 0;
+    qint64 fileSize = 0;
+    quint64 clock = 0;
+    bool failed = false;
+    Window windows[2];
+};
+
+voidpf openFile(voidpf, const void *filename, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !filename)
+        return nullptr;
+    const int fd = ::open(static_cast<const char *>(filename), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto *file = new WindowedFile;
+    file->fd = fd;
+    file->fileSize = ::lseek(fd, 0, SEEK_END);
+    return file;
+}
+
+uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
+{
+    auto *file = static_cast<WindowedFile *>(stream);
+    char *out = static_cast<char *>(buffer);
+    uLong done = 0;
+    while (done < size) {
+        const qint64 want = qint64(size - done);
+        Window *hit = nullptr;
+        for (Window &w : file->windows) {
+            if (w.start >= 0 && file->position >= w.start && file->position < w.start + w.length)
+                hit = &w;
+        }
+        if (!hit && want >= Window::size) {
+            const ssize_t n = ::pread(file->fd, out + done, size_t(want), file->position);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                file->failed = n < 0;
+                break;
+            }
+            done += uLong(n);
+            file->position += n;
+            continue;
+        }
+        if (!hit) {
+            hit = file->windows[0].used <= file->windows[1].used ? &file->windows[0] : &file->windows[1];
+            ssize_t n;
+            do {
+                n = ::pread(file->fd, hit->bytes, size_t(Window::size), file->position);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                file->failed = n < 0;
+                hit->start = -1;
+                break;
+            }
+            hit->start = file->position;
+            hit->length = n;
+        }
+        hit->used = ++file->clock;
+        const qint64 offset = file->position - hit->start;
+        const qint64 n = qMin(want, hit->length - offset);
+        memcpy(out + done, hit->bytes + offset, size_t(n));
+        done += uLong(n);
+        file->position += n;
+    }
+    return done;
+}
+
+uLong writeFile(voidpf, voidpf, const void *, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T tellFile(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<WindowedFile *>(stream)->position);
+}
+
+long seekFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *file = static_cast<WindowedFile *>(stream);
+    qint64 base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = file->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = file->fileSize;
+        break;
+    default:
+        return -1;
+    }
+    const qint64 target = base + qint64(offset);
+    if (target < 0)
+        return -1;
+    file->position = target;
+    return 0;
+}
+
+int closeFile(voidpf, voidpf stream)
+{
+    auto *file = static_cast<WindowedFile *>(stream);
+    const int result = ::close(file->fd);
+    delete file;
+    return result;
+}
+
+int errorFile(voidpf, voidpf stream)
+{
+    return static_cast<WindowedFile *>(stream)->failed ? 1 : 0;
+}
+
+} // namespace
+
+unzFile ZipSupport::open(const QString &path)
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = openFile;
+    functions.zread_file = readFile;
+    functions.zwrite_file = writeFile;
+    functions.ztell64_file = tellFile;
+    functions.zseek64_file = seekFile;
+    functions.zclose_file = closeFile;
+    functions.zerror_file = errorFile;
+    return unzOpen2_64(path.toLocal8Bit().constData(), &functions);
+}
+
+QByteArray ZipSupport::rawName(const char *buffer, uLong storedLength)
+{
+    const int copied = int(qMin<uLong>(storedLength, uLong(nameBufferSize)));
+    const char *end = static_cast<const char *>(memchr(buffer, '\0', size_t(copied)));
+    return QByteArray(buffer, end ? int(end - buffer) : copied);
+}
+
+QString ZipSupport::decodeName(const char *buffer, uLong storedLength)
+{
+    return QString::fromUtf8(rawName(buffer, storedLength));
+}
+
+QDateTime ZipSupport::entryDateTime(const tm_unz &date)
+{
+    const QDate day(int(date.tm_year), int(date.tm_mon) + 1, int(date.tm_mday));
+    const QTime time(int(date.tm_hour), int(date.tm_min), int(date.tm_sec));
+    if (!day.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(day, time, Qt::LocalTime);
+}
+
+static bool outside(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')))
+        return true;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).unicode() < 128
+        && name.at(0).isLetter())
+        return true;
+    const QString cleaned = QDir::cleanPath(name);
+    return cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../"))
+        || cleaned.startsWith(QLatin1Char('/'));
+}
+
+bool ZipSupport::leavesTarget(const QString &name)
+{
+    // Both readings: "a\..\..\x" leaves with "\" as a separator, "x\y/../../e" without.
+    QString mapped = name;
+    mapped.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return outside(mapped) || outside(name);
+}
+
+bool ZipSupport::beyondReadLimits(const unz_file_info64 &info)
+{
+    return info.uncompressed_size >= 0xFFFFFFFFu || info.compressed_size >= 0xFFFFFFFFu;
+}
+
+static bool sameName(const QByteArray &a, const QByteArray &b, int caseSensitivity)
+{
+    if (a.size() != b.size())
+        return false;
+    if (caseSensitivity == 1)
+        return a == b;
+    for (int i = 0; i < a.size(); ++i) {
+        char x = a.at(i);
+        char y = b.at(i);
+        if (x >= 'a' && x <= 'z')
+            x = char(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = char(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity)
+{
+    if (name.size() < maxLocateName)
+        return unzLocateFile(zip, name.constData(), caseSensitivity);
+
+    char buffer[nameBufferSize];
+    if (name.size() > nameBufferSize)
+        return UNZ_END_OF_LIST_OF_FILE;
+    int result = unzGoToFirstFile(zip);
+    while (result == UNZ_OK) {
+        unz_file_info64 info{};
+        result = unzGetCurrentFileInfo64(zip, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
+        if (result != UNZ_OK)
+            return result;
+        if (sameName(rawName(buffer, info.size_filename), name, caseSensitivity))
+            return UNZ_OK;
+        result = unzGoToNextFile(zip);
+    }
+    return result;
+}
+
+void ZipSupport::removeRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink() && info.isFile())
+        QFile::remove(path);
+}
+
+int ZipSupport::copyCurrentEntry(unzFile zip, QFile &out, quint64 declaredSize, int bufferSize,
+                                 const std::function<void(quint64)> &beforeChunk, QString *reason)
+{
+    QVarLengthArray<char, 4096> buffer(bufferSize);
+    memset(buffer.data(), 0, size_t(bufferSize));
+    quint64 written = 0;
+    for (;;) {
+        const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(bufferSize));
+        if (n < 0) {
+            unzCloseCurrentFile(zip);
+            *reason = QStringLiteral("unzReadCurrentFile error: %1").arg(n);
+            return n;
+        }
+        if (n == 0)
+            break;
+        if (beforeChunk)
+            beforeChunk(written);
+        if (out.write(buffer.constData(), n) != n) {
+            unzCloseCurrentFile(zip);
+            *reason = QStringLiteral("Write error: ") + out.errorString();
+            return UNZ_ERRNO;
+        }
+        written += quint64(n);
+    }
+    if (!out.flush()) {
+        unzCloseCurrentFile(zip);
+        *reason = QStringLiteral("Write error: ") + out.errorString();
+        return UNZ_ERRNO;
+    }
+    if (written != declaredSize) {
+        unzCloseCurrentFile(zip);
+        *reason = QStringLiteral("Short data: %1 of %2 bytes").arg(written).arg(declaredSize);
+        return UNZ_BADZIPFILE;
+    }
+    const int closed = unzCloseCurrentFile(zip);
+    if (closed != UNZ_OK) {
+        *reason = QStringLiteral("unzCloseCurrentFile error: %1").arg(closed);
+        return closed == UNZ_CRCERROR ? UNZ_CRCERROR : closed;
+    }
+    return UNZ_OK;
+}
+
+int ZipSupport::readCurrentEntry(unzFile zip, quint64 declaredSize, QByteArray *data, QString *reason)
+{
+    constexpr int chunk = 65536;
+    data->clear();
+    data->reserve(int(qMin<quint64>(declaredSize, 1024 * 1024)));
+    qint64 total = 0;
+    for (;;) {
+        data->resize(int(total + chunk));
+        const int n = unzReadCurrentFile(zip, data->data() + total, chunk);
+        if (n < 0) {
+            data->clear();
+            unzCloseCurrentFile(zip);
+            *reason = QStringLiteral("unzReadCurrentFile error: %1").arg(n);
+            return n;
+        }
+        total += n;
+        data->resize(int(total));
+        if (total > maxReadSize) {
+            data->clear();
+            unzCloseCurrentFile(zip);
+            *reason = QStringLiteral("Entry too large");
+            return UNZ_BADZIPFILE;
+        }
+        if (n == 0)
+            break;
+    }
+    if (quint64(total) != declaredSize) {
+        data->clear();
+        unzCloseCurrentFile(zip);
+        *reason = QStringLiteral("Short data: %1 of %2 bytes").arg(total).arg(declaredSize);
+        return UNZ_BADZIPFILE;
+    }
+    const int closed = unzCloseCurrentFile(zip);
+    if (closed != UNZ_OK) {
+        data->clear();
+        *reason = QStringLiteral("unzCloseCurrentFile error: %1").arg(closed);
+        return closed;
+    }
+    return UNZ_OK;
+}

@@ -1,0 +1,485 @@
+// ZipReader, ZipFileInfo and UnZipFile over archives made by Python's zipfile and Info-ZIP.
+#include "unzipfile.h"
+#include "zipfileinfo.h"
+#include "zipreader.h"
+
+#include "../common/messagecapture.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zlib.h>
+
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+#if __has_feature(address_sanitizer) || defined(__SANITIZE_ADDRESS__)
+#define OMBRIX_ASAN 1
+#endif
+
+using Files = QMap<QString, QByteArray>;
+
+class TestZipReader : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString fixture(const QString &name)
+    {
+        return qEnvironmentVariable("ZIP_FIXTURES") + QLatin1Char('/') + name;
+    }
+
+    // Every file below root with its content; links are reported as "->target".
+    static Files tree(const QString &root)
+    {
+        Files files;
+        QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo info(path);
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            files.insert(QDir(root).relativeFilePath(path),
+                         info.isSymLink() ? "->" + info.symLinkTarget().toUtf8() : file.readAll());
+        }
+        return files;
+    }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    QTemporaryDir m_temp;
+
+private slots:
+    void listsAndLookups()
+    {
+        MessageCapture capture;
+        ZipReader reader;
+        QSignalSpy pathSpy(&reader, &ZipReader::pathChanged);
+        QSignalSpy filesSpy(&reader, &ZipReader::fileNamesChanged);
+        reader.setPath(fixture("basic.zip"));
+        QCOMPARE(pathSpy.count(), 1);
+        QCOMPARE(filesSpy.count(), 1);
+        QVERIFY(!reader.isOpen());
+        QCOMPARE(reader.fileNames(),
+                 QStringList({"docs/a.txt", "docs/sub/b.txt", "c.txt", "big.bin", "object.json", "array.json",
+                              QString::fromUtf8("text\xc3\xa9.txt")}));
+        QVERIFY(reader.isOpen());
+        QCOMPARE(reader.folderNames(), QStringList({"docs", "docs/sub", "."}));
+        reader.setPath(fixture("basic.zip"));
+        QCOMPARE(pathSpy.count(), 1);
+        QVERIFY(reader.isOpen());
+
+        QVERIFY(reader.exists("DOCS/A.TXT"));
+        QScopedPointer<ZipFileInfo> info(reader.fileInfo("DOCS/A.TXT"));
+        QVERIFY(info);
+        QCOMPARE(info->filePath(), QString("DOCS/A.TXT"));
+        QCOMPARE(info->path(), QString("DOCS"));
+        QCOMPARE(info->fileName(), QString("A.TXT"));
+        QCOMPARE(info->suffix(), QString("TXT"));
+        QCOMPARE(info->size(), 5);
+        QCOMPARE(info->compressedSize(), 5);
+        QCOMPARE(info->crc(), uint(crc32(0, reinterpret_cast<const Bytef *>("alpha"), 5)));
+        QCOMPARE(info->lastModified(), QDateTime(QDate(2014, 1, 31), QTime(10, 20, 30)));
+        reader.setCaseSensitive(true);
+        QVERIFY(!reader.exists("DOCS/A.TXT"));
+        QVERIFY(reader.exists("docs/a.txt"));
+        QVERIFY(!reader.fileInfo("DOCS/A.TXT"));
+        QVERIFY(capture.contains("ZipFileInfo *ZipReader::fileInfo(const QString &) File not found \"DOCS/A.TXT\""));
+        QVERIFY(capture.contains("bool ZipReader::locateFile(const QString &, int) File not found: \"DOCS/A.TXT\""));
+
+        QCOMPARE(reader.readTextFile(QString::fromUtf8("text\xc3\xa9.txt")), QString::fromUtf8("caf\xc3\xa9"));
+        QCOMPARE(reader.readTextFile("nothing"), QString());
+        QVERIFY(capture.contains("QString ZipReader::readTextFile(const QString &) Unable to locate file \"nothing\""));
+        const QVariantMap object = reader.readJsonFile("object.json");
+        QCOMPARE(object.value("a").toInt(), 1);
+        QCOMPARE(object.value("s").toString(), QString::fromUtf8("t\xc3\xa9"));
+        QVERIFY(object.contains("n"));
+        QVERIFY(reader.readJsonFile("array.json").isEmpty());
+
+        reader.refresh();
+        QVERIFY(!reader.isOpen());
+        QCOMPARE(filesSpy.count(), 2);
+    }
+
+    void notOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("unableToOpen");
+        QTest::newRow("missing") << "missing.zip" << false;
+        QTest::newRow("not a zip") << "notzip.zip" << true;
+        QTest::newRow("truncated") << "truncated.zip" << true;
+        QTest::newRow("folder") << "" << false;
+    }
+
+    void notOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, unableToOpen);
+        MessageCapture capture;
+        ZipReader reader;
+        reader.setPath(fixture(name));
+        QVERIFY(reader.fileNames().isEmpty());
+        QVERIFY(!reader.isOpen());
+        QVERIFY(!reader.exists("a"));
+        QVERIFY(!reader.fileInfo("a"));
+        QVERIFY(!reader.extractAll(m_temp.filePath("notopen")));
+        QCOMPARE(reader.readTextFile("a"), QString());
+        QVERIFY(capture.contains("QStringList ZipReader::fileNames() ZIP not open"));
+        QVERIFY(capture.contains("bool ZipReader::extractAll(const QString &, const QString &) ZIP not open"));
+        QCOMPARE(capture.contains("bool ZipReader::zrOpen() Unable to open:"), unableToOpen);
+        QVERIFY(!QFileInfo::exists(m_temp.filePath("notopen")));
+    }
+
+    void emptyArchive()
+    {
+        // Debian's minizip does not open an archive without entries: it reads as not open.
+        ZipReader reader;
+        reader.setPath(fixture("empty.zip"));
+        QVERIFY(reader.fileNames().isEmpty());
+        QVERIFY(reader.folderNames().isEmpty());
+        QVERIFY(!reader.extractAll(m_temp.filePath("empty")));
+        QVERIFY(!QFileInfo::exists(m_temp.filePath("empty")));
+        UnZipFile unzip;
+        unzip.open(fixture("empty.zip"));
+        QVERIFY(unzip.entryList().isEmpty());
+        QDir dir(m_temp.filePath("empty"));
+        QVERIFY(unzip.extractAll(dir));
+        QVERIFY(!unzip.open(fixture("notzip.zip")));
+        QVERIFY(unzip.entryList().isEmpty());
+    }
+
+    void progressAndTimes()
+    {
+        ZipReader reader;
+        reader.setPath(fixture("basic.zip"));
+        QSignalSpy progress(&reader, &ZipReader::progress);
+        const QString out = m_temp.filePath("big.out");
+        QVERIFY(reader.extractFile("big.bin", out));
+        QList<double> percents;
+        for (const auto &args : progress) {
+            QCOMPARE(args.at(0).toString(), QString("big.bin"));
+            QCOMPARE(args.at(1).toString(), out);
+            percents << args.at(2).toDouble();
+        }
+        QCOMPARE(percents, QList<double>({0, 40.96, 81.92, 100}));
+        QCOMPARE(QFileInfo(out).size(), 10000);
+        QCOMPARE(QFileInfo(out).lastModified(), QDateTime(QDate(2014, 1, 31), QTime(10, 20, 30)));
+
+        MessageCapture capture;
+        QVERIFY(!reader.extractFile("nothing", out));
+        QVERIFY(capture.contains(
+            "bool ZipReader::extractFile(const QString &, const QString &) Extracting: \"nothing\" ->"));
+        QVERIFY(!reader.extractFile("c.txt", m_temp.filePath("no/such/folder/c.txt")));
+        QVERIFY(capture.contains("bool ZipReader::extractCurrentFile(const QString) Error opening:"));
+    }
+
+    void baseFolders_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("docs") << "docs" << QStringList({"a.txt"});
+        QTest::newRow("DOCS/ case-insensitive") << "DOCS/" << QStringList({"a.txt"});
+        QTest::newRow("root") << "." << QStringList({"array.json", "big.bin", "c.txt", "object.json",
+                                                     QString::fromUtf8("text\xc3\xa9.txt")});
+        QTest::newRow("all") << "" << QStringList({"array.json", "big.bin", "c.txt", "docs/a.txt", "docs/sub/b.txt",
+                                                   "object.json", QString::fromUtf8("text\xc3\xa9.txt")});
+    }
+
+    void baseFolders()
+    {
+        QFETCH(QString, base);
+        QFETCH(QStringList, files);
+        ZipReader reader;
+        reader.setPath(fixture("basic.zip"));
+        const QString out = m_temp.filePath("base-" + QString::number(qHash(base)));
+        QSignalSpy completed(&reader, &ZipReader::completed);
+        QVERIFY(reader.extractAll(out, base));
+        QCOMPARE(completed.count(), 1);
+        QStringList found = tree(out).keys();
+        found.sort();
+        QCOMPARE(found, files);
+    }
+
+    // Every archive of the table is extracted by both classes into box/out, beside a sentinel.
+    void hostile_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<Files>("landed");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<int>("error");
+        const QByteArray safe = "safe";
+        QTest::newRow("absolute") << "absolute.zip" << Files{{"safe.txt", safe}} << true << 2 << 0;
+        QTest::newRow("drive") << "drive.zip" << Files{{"safe.txt", safe}} << true << 3 << 0;
+        QTest::newRow("backslash") << "backslash.zip" << Files{{"a\\b", "ab"}, {"safe.txt", safe}} << true << 3 << 0;
+        QTest::newRow("dot segments") << "dots.zip" << Files{{"ok", "ok"}, {"safe.txt", safe}} << true << 3 << 0;
+        QTest::newRow("link") << "link.zip" << Files{{"l", "/etc/passwd"}, {"safe.txt", safe}} << true << 0 << 0;
+        QTest::newRow("link, then write")
+            << "linkwrite.zip" << Files{{"l", "plain"}, {"safe.txt", safe}} << false << 0 << 0;
+        QTest::newRow("truncated link") << "linkshort.zip" << Files{{"safe.txt", safe}} << false << 0
+                                        << int(ZipReader::BadZipFile);
+        QTest::newRow("dangling link") << "dangling.zip" << Files{{"l", "nowhere/x"}, {"safe.txt", safe}} << true
+                                       << 0 << 0;
+        QTest::newRow("NUL") << "nul.zip" << Files{{"ok", "ok"}, {"safe.txt", safe}} << true << 0 << 0;
+        QTest::newRow("long") << "long.zip"
+                              << Files{{QString("abcdefghi/").repeated(29) + "abcdefgh.t", "300"}, {"safe.txt", safe}}
+                              << false << 0 << 0;
+        QTest::newRow("duplicates") << "dup.zip" << Files{{"d", "second"}, {"safe.txt", safe}} << true << 0 << 0;
+        QTest::newRow("file, then folder") << "dupfolder.zip" << Files{{"d", "file"}, {"safe.txt", safe}} << false
+                                           << 0 << 0;
+        QTest::newRow("bad bytes") << "badbytes.zip" << Files{{QString::fromUtf8("caf\xef\xbf\xbd"), "cafe"},
+                                                              {"safe.txt", safe}}
+                                   << true << 0 << 0;
+        QTest::newRow("bad CRC") << "crc.zip" << Files{{"safe.txt", safe}} << false << 0 << int(ZipReader::CrcError);
+        QTest::newRow("corrupt deflate") << "deflate.zip" << Files{{"safe.txt", safe}} << false << 0 << int(Z_DATA_ERROR);
+        QTest::newRow("short data") << "short.zip" << Files{{"safe.txt", safe}} << false << 0
+                                    << int(ZipReader::BadZipFile);
+        QTest::newRow("declared-size lie") << "lie.zip" << Files{{"safe.txt", safe}} << false << 0
+                                           << int(ZipReader::BadZipFile);
+        QTest::newRow("Info-ZIP") << "infozip.zip"
+                                  << Files{{"top/dir/f.txt", "in dir"}, {"top/link", "dir/f.txt"},
+                                           {QString::fromUtf8("top/\xc3\xa9t\xc3\xa9.txt"), "summer"}}
+                                  << true << 0 << 0;
+    }
+
+    void hostile()
+    {
+        QFETCH(QString, archive);
+        QFETCH(Files, landed);
+        QFETCH(bool, result);
+        QFETCH(int, refused);
+        QFETCH(int, error);
+        const bool absBefore = QFileInfo::exists("/tmp/abs");
+        for (int pass = 0; pass < 2; ++pass) {
+            const QString box = m_temp.filePath(QStringLiteral("hostile-%1-%2").arg(QTest::currentDataTag()).arg(pass));
+            const QString out = box + "/t/out";
+            QVERIFY(QDir().mkpath(out));
+            QFile sentinel(box + "/t/sentinel");
+            QVERIFY(sentinel.open(QIODevice::WriteOnly));
+            sentinel.write("sentinel");
+            sentinel.close();
+            MessageCapture capture;
+            if (pass == 0) {
+                ZipReader reader;
+                reader.setPath(fixture(archive));
+                QSignalSpy errors(&reader, &ZipReader::error);
+                QSignalSpy completed(&reader, &ZipReader::completed);
+                QCOMPARE(reader.extractAll(out), result);
+                QCOMPARE(completed.count(), 1);
+                if (error) {
+                    QCOMPARE(errors.count(), 1);
+                    QCOMPARE(errors.first().at(2).toInt(), error);
+                } else {
+                    QCOMPARE(errors.count(), 0);
+                }
+                QCOMPARE(capture.texts().filter("bool ZipReader::extractAll(QDir &, const QString &) "
+                                                "Entry outside the target folder:").size(),
+                         refused);
+            } else {
+                UnZipFile unzip;
+                QDir dir(out);
+                QVERIFY(unzip.open(fixture(archive)));
+                QCOMPARE(unzip.extractAll(dir), result);
+                QCOMPARE(capture.texts().filter("UnZipFile::extractAll:Entry outside the target folder:").size(),
+                         refused);
+                QVERIFY(!capture.contains("Error opening:") || !result);
+            }
+            if (!result)
+                QVERIFY(capture.texts(QString(), QtCriticalMsg).size() > 0);
+            if (archive == "linkwrite.zip" || archive == "dupfolder.zip")
+                QVERIFY(capture.contains(pass == 0 ? "bool ZipReader::extractAll(QDir &, const QString &) Unable to "
+                                                     "create path:"
+                                                   : "UnZipFile::extractAll:Unable to create path:"));
+            if (archive == "long.zip")
+                QVERIFY(capture.contains(pass == 0 ? "bool ZipReader::extractCurrentFile(const QString) Error opening:"
+                                                   : "UnZipFile::extractCurrentFile:Error opening:"));
+            Files expected;
+            for (auto it = landed.cbegin(); it != landed.cend(); ++it)
+                expected.insert("out/" + it.key(), it.value());
+            expected.insert("sentinel", "sentinel");
+            QCOMPARE(tree(box + "/t"), expected);
+            QVERIFY(QDir(box).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) == QStringList("t"));
+            QCOMPARE(QFileInfo::exists("/tmp/abs"), absBefore);
+        }
+    }
+
+    void folderEntries()
+    {
+        // Folder entries become folders in both classes, without "Error opening:".
+        MessageCapture capture;
+        UnZipFile unzip;
+        QDir dir(m_temp.filePath("folders"));
+        QVERIFY(unzip.open(fixture("infozip.zip")));
+        QCOMPARE(unzip.entryList().first(), QString("top/"));
+        QVERIFY(unzip.extractAll(dir));
+        QVERIFY(QFileInfo(dir.filePath("top/dir")).isDir());
+        QVERIFY(!capture.contains("Error opening:"));
+        QCOMPARE(QFileInfo(dir.filePath("top/dir/f.txt")).lastModified(), QDateTime::fromSecsSinceEpoch(1391163630));
+    }
+
+    void dates()
+    {
+        ZipReader reader;
+        reader.setPath(fixture("baddate.zip"));
+        for (const char *name : {"m13.txt", "h31.txt"}) {
+            QScopedPointer<ZipFileInfo> info(reader.fileInfo(name));
+            QVERIFY(info);
+            QVERIFY(!info->lastModified().isValid());
+        }
+        QVERIFY(QScopedPointer<ZipFileInfo>(reader.fileInfo("good.txt"))->lastModified().isValid());
+        QScopedPointer<ZipFileInfo> blank(new ZipFileInfo);
+        QCOMPARE(blank->size(), 0);
+        QCOMPARE(blank->crc(), 0u);
+        QVERIFY(!blank->lastModified().isValid());
+
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-5);
+        QSignalSpy errors(&reader, &ZipReader::error);
+        const QString out = m_temp.filePath("dates");
+        QVERIFY(reader.extractAll(out));
+        QCOMPARE(errors.count(), 0);
+        QVERIFY(QFileInfo(out + "/m13.txt").lastModified() > before);
+        QVERIFY(QFileInfo(out + "/h31.txt").lastModified() > before);
+        QCOMPARE(QFileInfo(out + "/good.txt").lastModified(), QDateTime(QDate(2014, 1, 31), QTime(10, 20, 30)));
+    }
+
+    void wholeEntryReads_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("bad CRC") << "crc.zip" << "s.txt" << "unzCloseCurrentFile error: -105";
+        QTest::newRow("short") << "short.zip" << "s.txt" << "Short data:";
+        QTest::newRow("corrupt deflate") << "deflate.zip" << "d.txt" << "unzReadCurrentFile error: -3";
+        QTest::newRow("lie") << "lie.zip" << "lie.txt" << "Entry too large:";
+        QTest::newRow("truncated link") << "linkshort.zip" << "l" << "Short data:";
+    }
+
+    void wholeEntryReads()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QString, entry);
+        QFETCH(QString, line);
+        MessageCapture capture;
+        ZipReader reader;
+        reader.setPath(fixture(archive));
+        QCOMPARE(reader.readTextFile(entry), QString());
+        QVERIFY(capture.texts(QString(), QtCriticalMsg).filter("QByteArray ZipReader::readFile() " + line).size() == 1);
+        QCOMPARE(reader.readTextFile("safe.txt"), QString("safe"));
+    }
+
+    void longNames()
+    {
+        ZipReader reader;
+        reader.setPath(fixture("long.zip"));
+        const QStringList names = reader.fileNames();
+        QCOMPARE(names.first(), QString(1024, QLatin1Char('n')));
+        const QString name300 = QString("abcdefghi/").repeated(29) + "abcdefgh.t";
+        QCOMPARE(name300.toUtf8().size(), 300);
+        QVERIFY(reader.exists(name300));
+        QVERIFY(reader.exists(name300.toUpper()));
+        reader.setCaseSensitive(true);
+        QVERIFY(!reader.exists(name300.toUpper()));
+        QCOMPARE(reader.readTextFile(name300), QString("300"));
+        UnZipFile unzip;
+        QVERIFY(unzip.open(fixture("long.zip")));
+        QVERIFY(unzip.locateFile(name300, 1));
+        QCOMPARE(unzip.currentFileName(), name300);
+        QCOMPARE(unzip.entryList().first().size(), 1024);
+    }
+
+    void manyEntries()
+    {
+        ZipReader reader;
+        reader.setPath(fixture("many.zip"));
+        QCOMPARE(reader.fileNames().size(), 70000);
+        QCOMPARE(reader.folderNames().size(), 70);
+        QVERIFY(reader.exists("f69/e69999.txt"));
+        QCOMPARE(reader.readTextFile("f69/e69999.txt"), QString("69999"));
+        QVERIFY(reader.extractAll(m_temp.filePath("many"), "f42"));
+        QCOMPARE(QDir(m_temp.filePath("many")).entryList(QDir::Files).size(), 1000);
+        UnZipFile unzip;
+        QVERIFY(unzip.open(fixture("many.zip")));
+        QCOMPARE(unzip.entryList().size(), 70000);
+    }
+
+    void zip64()
+    {
+        ZipReader reader;
+        reader.setPath(fixture("zip64.zip"));
+        QCOMPARE(reader.fileNames(), QStringList("small.txt"));
+        QCOMPARE(reader.readTextFile("small.txt"), QString("small entry"));
+        QVERIFY(reader.extractAll(m_temp.filePath("zip64")));
+        QCOMPARE(readAll(m_temp.filePath("zip64/small.txt")), QByteArray("small entry"));
+    }
+
+    void largeEntry()
+    {
+        if (qEnvironmentVariableIsEmpty("ZIP_LARGE"))
+            QSKIP("run as tst_zipreader.large");
+        MessageCapture capture;
+        ZipReader reader;
+        reader.setPath(fixture("large.zip"));
+        QSignalSpy errors(&reader, &ZipReader::error);
+        const QString out = m_temp.filePath("large.bin");
+        QVERIFY(!reader.extractFile("large.bin", out));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().at(2).toInt(), int(ZipReader::BadZipFile));
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(capture.contains("Beyond the zip limits:"));
+        QCOMPARE(reader.readTextFile("large.bin"), QString());
+        UnZipFile unzip;
+        QDir dir(m_temp.filePath("large"));
+        QVERIFY(unzip.open(fixture("large.zip")));
+        QVERIFY(!unzip.extractAll(dir));
+        QVERIFY(!QFileInfo::exists(dir.filePath("large.bin")));
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("ZipReader, file size") << "extract" << "ulimit -f 64";
+        QTest::newRow("UnZipFile, file size") << "unzip" << "ulimit -f 64";
+        QTest::newRow("readTextFile, memory") << "read" << "ulimit -v 2000000";
+    }
+
+    void limits()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, limit);
+#ifdef OMBRIX_ASAN
+        if (limit.contains("-v"))
+            QSKIP("address space limits do not work under ASan");
+#endif
+        const QString out = m_temp.filePath("limit-" + command);
+        QVERIFY(QDir().mkpath(out));
+        const QString archive = command == "read" ? fixture("lie.zip") : qEnvironmentVariable("ZIP_FIXTURES") + "/big1m.zip";
+        const QString last = command == "read" ? "lie.txt" : out;
+        QProcess child;
+        child.start("bash", {"-c", QStringLiteral("trap '' XFSZ; %1; exec \"$0\" \"$@\"").arg(limit),
+                             qEnvironmentVariable("ZIPCHILD"), command, archive, last});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        const QByteArray err = child.readAllStandardError();
+        if (command == "read") {
+            QCOMPARE(child.exitCode(), 0);
+            QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("0"));
+            QVERIFY2(err.contains("Entry too large:"), err.constData());
+        } else {
+            QCOMPARE(child.exitCode(), 1);
+            QVERIFY2(err.contains("Write error: File too large") || err.contains("File too large"), err.constData());
+            QCOMPARE(tree(out), Files({{"small.txt", "small"}}));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZipReader)
+#include "tst_zipreader.moc"
