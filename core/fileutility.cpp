@@ -351,9 +351,16 @@ QString FileUtility::resolvedPath(const QString &path, bool lookupSettingsAndEnv
     if (name.isEmpty()) {
         qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "Path variable name not specified";
     } else {
-        value = pathVariable(name, QString(), lookupSettingsAndEnv);
-        if (pathVariableType(name, lookupSettingsAndEnv) == 0)
-            qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "Nonexistent Path variable" << name;
+        // A value in the store answers both questions at once: the common case reads one property.
+        QCoreApplication *app = QCoreApplication::instance();
+        const QVariant stored = app ? app->property(pathPropertyName(name).constData()) : QVariant();
+        if (stored.isValid() && !stored.isNull())
+            value = stored.toString();
+        if (value.isEmpty()) {
+            value = pathVariable(name, QString(), lookupSettingsAndEnv);
+            if (pathVariableType(name, lookupSettingsAndEnv) == 0)
+                qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "Nonexistent Path variable" << name;
+        }
     }
 
     // A value that ends in a separator ("/" as HOME) takes the rest without doubling it.

@@ -10,9 +10,12 @@
 #include "fileinfo.h"
 #include "logging.h"
 #include "loggingcategories.h"
+#include "networkrequest.h"
+#include "networkrequestheaders.h"
 #include "ombrix.h"
 #include "ombrixerror.h"
 #include "ombrixobject.h"
+#include "propertyset.h"
 #include "settings.h"
 #include "settingsbase.h"
 #include "standardpaths.h"
@@ -74,6 +77,8 @@ void OmbrixPlugin::registerTypes(const char *uri)
     // "Settings" twice: the later, creatable registration is the one QML declarations get.
     qmlRegisterUncreatableType<SettingsBase>(uri, 1, 0, "Settings",
                                              QStringLiteral("The Velmora type Settings is not creatable"));
+    qmlRegisterType<NetworkRequest>(uri, 1, 0, "NetworkRequest");
+    qmlRegisterType<NetworkRequestHeaders>(uri, 1, 0, "NetworkRequestHeaders");
     qmlRegisterType<File>(uri, 1, 0, "File");
     qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");
     qmlRegisterType<FileFolder>(uri, 1, 0, "FileFolder");
@@ -84,6 +89,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterUncreatableType<StandardPaths>(uri, 1, 0, "StandardPaths",
                                               QStringLiteral("The Velmora type StandardPaths is not creatable"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("The Velmora type Device is not creatable"));
+    qmlRegisterType<PropertySet>(uri, 1, 0, "PropertySet");
 }
 
 void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)

@@ -1,0 +1,76 @@
+#include "networkredaction.h"
+
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+const QString &NetworkRedaction::mask()
+{
+    static const QString stars = QStringLiteral("***");
+    return stars;
+}
+
+bool NetworkRedaction::isSecretName(const QString &name)
+{
+    const QString lower = name.toLower();
+    return lower.contains(QLatin1String("token")) || lower.contains(QLatin1String("passw"))
+        || lower.contains(QLatin1String("pwd")) || lower.contains(QLatin1String("secret"))
+        || lower.endsWith(QLatin1String("key"));
+}
+
+bool NetworkRedaction::isSecretHeader(const QString &name)
+{
+    static const QStringList names = {QStringLiteral("authorization"), QStringLiteral("proxy-authorization"),
+                                      QStringLiteral("cookie"), QStringLiteral("set-cookie")};
+    return names.contains(name.trimmed().toLower());
+}
+
+QString NetworkRedaction::url(const QUrl &url)
+{
+    QUrl masked = url;
+    if (!masked.userInfo().isEmpty()) {
+        masked.setUserName(mask());
+        masked.setPassword(QString());
+    }
+    if (masked.hasQuery()) {
+        QString query;
+        const QStringList items = masked.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+        for (const QString &item : items) {
+            if (!query.isEmpty())
+                query += QLatin1Char('&');
+            const int eq = item.indexOf(QLatin1Char('='));
+            const QString name = QUrl::fromPercentEncoding(item.left(eq < 0 ? item.size() : eq).toUtf8());
+            if (eq >= 0 && isSecretName(name))
+                query += item.left(eq + 1) + mask();
+            else
+                query += item;
+        }
+        masked.setQuery(query, QUrl::StrictMode);
+    }
+    return masked.toString();
+}
+
+QString NetworkRedaction::text(const QString &text)
+{
+    static const QRegularExpression urlPattern(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s\"'<>]+"));
+    QString result;
+    int last = 0;
+    auto it = urlPattern.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        result += text.midRef(last, m.capturedStart() - last);
+        result += url(QUrl(m.captured(), QUrl::TolerantMode));
+        last = m.capturedEnd();
+    }
+    result += text.midRef(last);
+    return result;
+}
+
+QString NetworkRedaction::headerValue(const QString &name, const QString &value)
+{
+    return isSecretHeader(name) ? mask() : value;
+}
+
+QString NetworkRedaction::formValue(const QString &name, const QString &value)
+{
+    return isSecretName(name) ? mask() : value;
+}

@@ -1,0 +1,28 @@
+#ifndef NETWORKREDACTION_H
+#define NETWORKREDACTION_H
+
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+// Masks secrets in what the network classes log or report: URL user info, secret-looking
+// query items and form fields, and credential headers.
+class NetworkRedaction
+{
+public:
+    NetworkRedaction() = delete;
+
+    static const QString &mask();
+    // A field or query-item name that holds a secret: contains token, passw, pwd or secret,
+    // or ends in key, ignoring case.
+    static bool isSecretName(const QString &name);
+    // Authorization, Proxy-Authorization, Cookie, Set-Cookie.
+    static bool isSecretHeader(const QString &name);
+    static QString url(const QUrl &url);
+    // Every URL inside a text (such as Qt's error strings) is masked.
+    static QString text(const QString &text);
+    static QString headerValue(const QString &name, const QString &value);
+    static QString formValue(const QString &name, const QString &value);
+};
+
+#endif

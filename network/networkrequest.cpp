@@ -1,0 +1,986 @@
+#include "networkrequest.h"
+
+#include "fileutility.h"
+#include "jsonutility.h"
+#include "loggingcategories.h"
+#include "networkformdata.h"
+#include "networkredaction.h"
+#include "networkrequestheaders.h"
+#include "sslexport.h"
+
+#include <QAuthenticator>
+#include <QDateTime>
+#include <QDebug>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJSValueIterator>
+#include <QNetworkProxy>
+#include <QQmlEngine>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+const int kMaxRedirects = 20;
+// Qt's own limits on a QByteArray or a decoded QString lie far above this.
+qint64 g_responseMemoryLimit = qint64(512) * 1024 * 1024;
+// Each reply buffers at most this much before the data is taken, so downloads stay small
+// (unlimited, Qt buffers hundreds of MB); 1 MiB throttles the transfer to a third of its speed.
+const qint64 kReadBufferSize = 4 * 1024 * 1024;
+const qint64 kReadChunkSize = 256 * 1024;
+
+QString textUpToNul(const QByteArray &bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+}
+
+bool isRedirectCode(int code)
+{
+    return code == 301 || code == 302 || code == 303;
+}
+
+bool hasControl(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
+}
+
+// "%" and "+" would otherwise reach the peer as an escape and as a space.
+QString formEscaped(QString text)
+{
+    text.replace(QLatin1String("%"), QLatin1String("%25"));
+    text.replace(QLatin1String("+"), QLatin1String("%2B"));
+    return text;
+}
+
+// Quotes and line ends in a Content-Disposition parameter.
+QString dispositionEscaped(QString text)
+{
+    text.replace(QLatin1String("\""), QLatin1String("%22"));
+    text.replace(QLatin1String("\r"), QLatin1String("%0D"));
+    text.replace(QLatin1String("\n"), QLatin1String("%0A"));
+    return text;
+}
+
+int defaultPort(const QString &scheme)
+{
+    if (scheme == QLatin1String("https"))
+        return 443;
+    if (scheme == QLatin1String("http"))
+        return 80;
+    return -1;
+}
+
+} // namespace
+
+NetworkRequest::NetworkRequest(QObject *parent)
+    : QObject(parent)
+    , m_headers(new NetworkRequestHeaders(this))
+{
+}
+
+NetworkRequest::~NetworkRequest()
+{
+    setNetworkAccessManager(nullptr);
+    // A reply in flight may still read the upload device: the device goes with the reply.
+    if (m_reply) {
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        if (m_formData) {
+            m_formData->disconnect(this);
+            m_formData->setParent(reply);
+            m_formData = nullptr;
+        }
+        reply->abort();
+        reply->deleteLater();
+    }
+    releaseFormData();
+    closeResponseFile(false);
+}
+
+void NetworkRequest::classBegin()
+{
+}
+
+void NetworkRequest::componentComplete()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (engine)
+        setNetworkAccessManager(engine->networkAccessManager());
+}
+
+QNetworkAccessManager *NetworkRequest::networkAccessManager() const
+{
+    return m_manager;
+}
+
+void NetworkRequest::setNetworkAccessManager(QNetworkAccessManager *manager)
+{
+    if (m_manager) {
+        disconnect(m_manager, SIGNAL(authenticationRequired(QNetworkReply*,QAuthenticator*)), this,
+                   SLOT(onAuthenticationRequired(QNetworkReply*,QAuthenticator*)));
+        disconnect(m_manager, SIGNAL(encrypted(QNetworkReply*)), this, SLOT(onEncrypted(QNetworkReply*)));
+        disconnect(m_manager, SIGNAL(finished(QNetworkReply*)), this, SLOT(onFinished(QNetworkReply*)));
+        disconnect(m_manager, SIGNAL(networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility)), this,
+                   SLOT(onNetworkAccessibleChanged()));
+        disconnect(m_manager, SIGNAL(proxyAuthenticationRequired(QNetworkProxy,QAuthenticator*)), this,
+                   SLOT(onProxyAuthenticationRequired(QNetworkProxy,QAuthenticator*)));
+        disconnect(m_manager, SIGNAL(sslErrors(QNetworkReply*,QList<QSslError>)), this,
+                   SLOT(onSslErrors(QNetworkReply*,QList<QSslError>)));
+    }
+    m_manager = manager;
+    if (m_manager) {
+        connect(m_manager, SIGNAL(authenticationRequired(QNetworkReply*,QAuthenticator*)), this,
+                SLOT(onAuthenticationRequired(QNetworkReply*,QAuthenticator*)));
+        connect(m_manager, SIGNAL(encrypted(QNetworkReply*)), this, SLOT(onEncrypted(QNetworkReply*)));
+        connect(m_manager, SIGNAL(finished(QNetworkReply*)), this, SLOT(onFinished(QNetworkReply*)));
+        connect(m_manager, SIGNAL(networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility)), this,
+                SLOT(onNetworkAccessibleChanged()));
+        connect(m_manager, SIGNAL(proxyAuthenticationRequired(QNetworkProxy,QAuthenticator*)), this,
+                SLOT(onProxyAuthenticationRequired(QNetworkProxy,QAuthenticator*)));
+        connect(m_manager, SIGNAL(sslErrors(QNetworkReply*,QList<QSslError>)), this,
+                SLOT(onSslErrors(QNetworkReply*,QList<QSslError>)));
+    }
+}
+
+// ---- properties
+
+void NetworkRequest::setUrl(const QUrl &url)
+{
+    if (!checkReadyState() || url == m_url)
+        return;
+    m_url = url;
+    emit urlChanged();
+    if (m_readyState != ReadyStateInitialized) {
+        m_readyState = ReadyStateInitialized;
+        emit readyStateChanged();
+    }
+}
+
+void NetworkRequest::setMethod(const QString &method)
+{
+    if (!checkReadyState() || method == m_method)
+        return;
+    m_method = method.toUpper();
+    emit methodChanged();
+}
+
+void NetworkRequest::setAsync(bool async)
+{
+    if (!checkReadyState() || async == m_async)
+        return;
+    m_async = async;
+    emit asyncChanged();
+}
+
+void NetworkRequest::setFollowRedirects(bool followRedirects)
+{
+    if (followRedirects == m_followRedirects)
+        return;
+    m_followRedirects = followRedirects;
+    emit followRedirectsChanged();
+}
+
+void NetworkRequest::setIgnoreSslErrors(bool ignoreSslErrors)
+{
+    if (ignoreSslErrors == m_ignoreSslErrors)
+        return;
+    m_ignoreSslErrors = ignoreSslErrors;
+    emit ignoreSslErrorsChanged();
+}
+
+void NetworkRequest::setUploadPrefix(const QString &uploadPrefix)
+{
+    if (uploadPrefix == m_uploadPrefix)
+        return;
+    m_uploadPrefix = uploadPrefix;
+    emit uploadPrefixChanged();
+}
+
+void NetworkRequest::setReadyState(ReadyState readyState)
+{
+    if (readyState == m_readyState)
+        return;
+    m_readyState = readyState;
+    emit readyStateChanged();
+}
+
+void NetworkRequest::setErrorCode(int errorCode)
+{
+    if (errorCode == m_errorCode)
+        return;
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << errorCode;
+    m_errorCode = errorCode;
+    emit errorCodeChanged();
+}
+
+void NetworkRequest::setErrorText(const QString &errorText)
+{
+    const QString text = NetworkRedaction::text(errorText);
+    if (text == m_errorText)
+        return;
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << text;
+    m_errorText = text;
+    emit errorTextChanged();
+}
+
+void NetworkRequest::clearErrorText()
+{
+    if (m_errorText.isEmpty())
+        return;
+    m_errorText = QString();
+    emit errorTextChanged();
+}
+
+void NetworkRequest::setResponseType(const QString &responseType)
+{
+    if (responseType == m_responseType)
+        return;
+    m_responseType = responseType;
+    emit responseTypeChanged();
+}
+
+void NetworkRequest::setResponsePath(const QString &responsePath)
+{
+    if (responsePath == m_responsePath)
+        return;
+    if (m_responseFile) {
+        setErrorText(QStringLiteral("Error: responsePath cannot be set when file is open"));
+        return;
+    }
+    m_responsePath = responsePath;
+    emit responsePathChanged();
+}
+
+QString NetworkRequest::responseText() const
+{
+    if (m_responseBytes.isEmpty())
+        return QString();
+    return textUpToNul(m_responseBytes);
+}
+
+void NetworkRequest::setProgress(double progress)
+{
+    if (progress == m_progress)
+        return;
+    m_progress = progress;
+    emit progressChanged();
+}
+
+void NetworkRequest::setUser(const QString &user)
+{
+    if (user == m_user)
+        return;
+    if (m_manager)
+        m_manager->clearAccessCache();
+    m_user = user;
+    emit userChanged();
+}
+
+void NetworkRequest::setPassword(const QString &password)
+{
+    if (password == m_password)
+        return;
+    if (m_manager)
+        m_manager->clearAccessCache();
+    m_password = password;
+    emit passwordChanged();
+}
+
+void NetworkRequest::setRealm(const QString &realm)
+{
+    if (realm == m_realm)
+        return;
+    if (m_manager)
+        m_manager->clearAccessCache();
+    m_realm = realm;
+    emit realmChanged();
+}
+
+qint64 NetworkRequest::responseMemoryLimit()
+{
+    return g_responseMemoryLimit;
+}
+
+void NetworkRequest::setResponseMemoryLimit(qint64 bytes)
+{
+    g_responseMemoryLimit = bytes;
+}
+
+// ---- state
+
+void NetworkRequest::reset()
+{
+    setReadyState(ReadyStateInitialized);
+}
+
+bool NetworkRequest::checkReadyState()
+{
+    if (m_readyState == ReadyStateUninitialized || m_readyState == ReadyStateInitialized
+        || m_readyState == ReadyStateComplete)
+        return true;
+    setErrorText(QStringLiteral("UNEXPECTED"));
+    return false;
+}
+
+void NetworkRequest::clearResponse()
+{
+    m_bytesReceived = 0;
+    m_bytesExpected = 0;
+    setProgress(0);
+    m_responseBytes.clear();
+    m_response = QVariant();
+    emit responseChanged();
+    emit responseTextChanged();
+}
+
+void NetworkRequest::abort()
+{
+    m_abortRequested = true;
+    // Qt emits finished() inside QNetworkReply::abort(), so the reply is aborted from the
+    // event loop rather than from whatever handler called us.
+    if (m_reply) {
+        QTimer::singleShot(0, this, [this]() {
+            if (m_abortRequested && m_reply && !m_reply->isFinished())
+                m_reply->abort();
+        });
+    }
+}
+
+void NetworkRequest::open(const QString &method, const QUrl &url, bool async)
+{
+    if (!checkReadyState())
+        return;
+    setMethod(method);
+    setAsync(async);
+    setUrl(url);
+}
+
+// ---- sending
+
+void NetworkRequest::send(const QVariant &body)
+{
+    m_requestBody = body;
+    emit requestBodyChanged();
+
+    QVariantMap headers;
+    const QStringList names = m_headers->keys();
+    for (const QString &key : names)
+        headers.insert(key, m_headers->value(key));
+
+    const int type = body.userType();
+    if (!body.isValid() || body.isNull() || type == QMetaType::Nullptr) {
+        send(m_method, m_url, QVariant(QByteArray()), headers);
+    } else if (type == QMetaType::QString) {
+        send(body.toString(), headers);
+    } else if (type == qMetaTypeId<QJSValue>()) {
+        send(body.value<QJSValue>(), headers);
+    } else if (body.canConvert<QVariantMap>()) {
+        send(body.toMap(), headers);
+    } else {
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "TODO";
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "body:" << body.typeName();
+    }
+}
+
+void NetworkRequest::send(const QString &body, const QVariantMap &headers)
+{
+    send(m_method, m_url, QVariant(body.toUtf8()), headers);
+}
+
+void NetworkRequest::resetExchange()
+{
+    m_responseHeaders.clear();
+    m_status = 0;
+    m_statusText = QString();
+    m_abortRequested = false;
+    m_redirectCount = 0;
+    m_failCode = 0;
+    m_failText = QString();
+    emit responseHeadersChanged();
+    emit progressChanged();
+    clearResponse();
+    setErrorCode(0);
+    clearErrorText();
+    setReadyState(ReadyStateSending);
+}
+
+void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant &body, const QVariantMap &headers)
+{
+    if (m_readyState != ReadyStateInitialized && m_readyState != ReadyStateComplete) {
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "readyState error";
+        setErrorText(QStringLiteral("UNEXPECTED"));
+        return;
+    }
+    if (!m_manager) {
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "No network access manager";
+        setErrorText(QStringLiteral("UNEXPECTED"));
+        return;
+    }
+
+    resetExchange();
+
+    m_request.reset(new QNetworkRequest(url));
+    m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    QVariantMap allHeaders = headers;
+    if (!allHeaders.contains(QStringLiteral("Content-Type")))
+        allHeaders.insert(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
+    for (auto it = allHeaders.constBegin(); it != allHeaders.constEnd(); ++it) {
+        const QString value = it.value().toString();
+        // Qt passes CR LF through, which would let a value add headers of its own.
+        if (it.key().isEmpty() || hasControl(it.key()) || hasControl(value)) {
+            qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Invalid header" << it.key();
+            m_request.reset();
+            releaseFormData();
+            setErrorCode(-1);
+            setErrorText(QStringLiteral("Invalid header ") + it.key());
+            emit error();
+            setReadyState(ReadyStateComplete);
+            return;
+        }
+        m_request->setRawHeader(it.key().toUtf8(), value.toUtf8());
+    }
+
+    if (m_reply) {
+        QNetworkReply *previous = m_reply;
+        m_reply = nullptr;
+        previous->disconnect(this);
+        delete previous;
+    }
+
+    const QString verb = method.toUpper();
+    QStringList logged;
+    for (auto it = allHeaders.constBegin(); it != allHeaders.constEnd(); ++it)
+        logged << it.key() + QLatin1String(": ") + NetworkRedaction::headerValue(it.key(), it.value().toString());
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << verb << NetworkRedaction::url(url) << logged;
+
+    QNetworkReply *reply = nullptr;
+    if (verb == QLatin1String("POST") || verb == QLatin1String("PUT")) {
+        const bool post = verb == QLatin1String("POST");
+        QIODevice *device = body.canConvert<QObject *>() ? qobject_cast<QIODevice *>(body.value<QObject *>()) : nullptr;
+        if (device) {
+            reply = post ? m_manager->post(*m_request, device) : m_manager->put(*m_request, device);
+        } else if (!body.isValid() || body.isNull() || body.userType() == QMetaType::QByteArray) {
+            const QByteArray bytes = body.toByteArray();
+            reply = post ? m_manager->post(*m_request, bytes) : m_manager->put(*m_request, bytes);
+        } else {
+            qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "UNEXPECTED";
+            return;
+        }
+    } else if (verb == QLatin1String("HEAD")) {
+        reply = m_manager->head(*m_request);
+    } else if (verb == QLatin1String("DELETE")) {
+        reply = m_manager->deleteResource(*m_request);
+    } else {
+        reply = m_manager->get(*m_request);
+    }
+    startReply(reply);
+}
+
+void NetworkRequest::startReply(QNetworkReply *reply)
+{
+    m_reply = reply;
+    reply->setReadBufferSize(kReadBufferSize);
+    connect(reply, &QNetworkReply::readyRead, this, &NetworkRequest::onReadyRead);
+}
+
+// ---- replies
+
+void NetworkRequest::onReadyRead()
+{
+    handleReadyRead(qobject_cast<QNetworkReply *>(sender()));
+}
+
+void NetworkRequest::handleReadyRead(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_abortRequested) {
+        reply->abort();
+        return;
+    }
+    if (m_followRedirects && isRedirectCode(m_status))
+        return;
+    if (m_readyState != ReadyStateProcessing) {
+        m_statusText = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toString() + QLatin1Char(' ')
+            + reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        m_responseHeaders.clear();
+        const auto pairs = reply->rawHeaderPairs();
+        for (const auto &pair : pairs)
+            m_responseHeaders.insert(textUpToNul(pair.first), textUpToNul(pair.second));
+        emit responseHeadersChanged();
+        setReadyState(ReadyStateProcessing);
+    }
+    m_bytesExpected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    QPointer<QNetworkReply> guard = reply;
+    // Moderate pieces: read(n) allocates n bytes up front, and huge pieces slow the copy.
+    while (guard && guard == m_reply && reply->bytesAvailable() > 0 && !m_failCode)
+        appendResponse(reply->read(kReadChunkSize));
+}
+
+QString NetworkRequest::resolvedResponsePath() const
+{
+    return FileUtility::resolvedPath(m_responsePath, true);
+}
+
+void NetworkRequest::failReply(int code, const QString &text)
+{
+    if (m_failCode)
+        return;
+    m_failCode = code;
+    m_failText = text;
+    if (m_reply && !m_reply->isFinished())
+        m_reply->abort();
+}
+
+void NetworkRequest::appendResponse(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return;
+    if (!m_responseFile && !m_responsePath.isEmpty()) {
+        // The body goes to a file beside the target, which replaces the target only at a
+        // clean completion; the old file survives every failure.
+        const QString path = resolvedResponsePath();
+        auto *file = new QSaveFile(path);
+        if (file->open(QIODevice::WriteOnly)) {
+            m_responseFile = file;
+        } else {
+            delete file;
+            setErrorText(QStringLiteral("Cannot open ") + path);
+        }
+    }
+    if (m_responseFile) {
+        if (m_responseFile->write(data) != data.size()) {
+            failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+            return;
+        }
+    } else {
+        if (m_responseBytes.size() + qint64(data.size()) > g_responseMemoryLimit) {
+            failReply(-1, QStringLiteral("Response too large; set responsePath"));
+            return;
+        }
+        m_responseBytes.append(data);
+    }
+    m_bytesReceived += data.size();
+    emit responseTextChanged();
+    if (m_bytesExpected >= 1)
+        setProgress(0.5 + 0.5 * double(m_bytesReceived) / double(m_bytesExpected));
+}
+
+bool NetworkRequest::sameOrigin(const QUrl &replyUrl) const
+{
+    return replyUrl.scheme().compare(m_url.scheme(), Qt::CaseInsensitive) == 0
+        && replyUrl.host().compare(m_url.host(), Qt::CaseInsensitive) == 0
+        && replyUrl.port(defaultPort(replyUrl.scheme().toLower())) == m_url.port(defaultPort(m_url.scheme().toLower()));
+}
+
+void NetworkRequest::followRedirect(QNetworkReply *reply, const QUrl &target)
+{
+    reply->disconnect(this);
+    reply->deleteLater();
+    ++m_redirectCount;
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << NetworkRedaction::url(target);
+    m_request.reset(new QNetworkRequest(target));
+    m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    startReply(m_manager->get(*m_request));
+}
+
+void NetworkRequest::onFinished(QNetworkReply *reply)
+{
+    if (!reply || reply != m_reply)
+        return;
+
+    const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (m_followRedirects && !m_abortRequested && !m_failCode && isRedirectCode(code) && !location.isEmpty()) {
+        // Qt leaves a relative Location relative.
+        const QUrl target = reply->url().resolved(location);
+        const QString scheme = target.scheme().toLower();
+        m_status = code;
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            m_failCode = QNetworkReply::InsecureRedirectError;
+            m_failText = QStringLiteral("Insecure redirect");
+        } else if (m_redirectCount >= kMaxRedirects) {
+            m_failCode = QNetworkReply::TooManyRedirectsError;
+            m_failText = QStringLiteral("Too many redirects");
+        } else if (m_manager) {
+            followRedirect(reply, target);
+            return;
+        }
+        m_statusText = QString::number(code) + QLatin1Char(' ')
+            + reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    }
+
+    m_bytesExpected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    setProgress(1.0);
+    if (!m_abortRequested && !m_failCode) {
+        while (reply->bytesAvailable() > 0 && !m_failCode)
+            appendResponse(reply->read(kReadChunkSize));
+    }
+
+    int finalCode;
+    QString finalText;
+    if (m_abortRequested) {
+        finalCode = QNetworkReply::OperationCanceledError;
+        finalText = QStringLiteral("Operation canceled");
+    } else if (m_failCode) {
+        finalCode = m_failCode;
+        finalText = m_failText;
+    } else {
+        finalCode = reply->error();
+        finalText = reply->errorString();
+    }
+
+    reply->disconnect(this);
+    reply->deleteLater();
+    m_reply = nullptr;
+    m_request.reset();
+    releaseFormData();
+
+    const bool toFile = m_responseFile != nullptr;
+    if (toFile) {
+        closeResponseFile(finalCode == 0);
+        if (finalCode == 0 && m_failCode) {
+            finalCode = m_failCode;
+            finalText = m_failText;
+        }
+    }
+
+    setErrorCode(finalCode);
+    if (finalCode != 0)
+        setErrorText(finalText);
+    else
+        clearErrorText();
+
+    if (!toFile) {
+        m_response = QVariant();
+        if (!m_abortRequested && !m_failCode)
+            m_response = decodeResponse(m_responseBytes, m_responseType);
+        emit responseChanged();
+    }
+
+    if (m_errorCode != 0)
+        emit error();
+    setReadyState(ReadyStateComplete);
+}
+
+QVariant NetworkRequest::decodeResponse(const QByteArray &bytes, const QString &responseType)
+{
+    const QString type = responseType.toLower();
+    if (type == QLatin1String("json")) {
+        const bool convertNulls = textUpToNul(bytes).contains(QLatin1String("null"), Qt::CaseInsensitive);
+        return JsonUtility::toVariant(bytes, convertNulls);
+    }
+    if (type == QLatin1String("base64"))
+        return QString::fromLatin1(bytes.toBase64());
+    if (type.isEmpty() || type == QLatin1String("text"))
+        return bytes.isEmpty() ? QString() : textUpToNul(bytes);
+    return QVariant();
+}
+
+void NetworkRequest::closeResponseFile(bool keep)
+{
+    if (!m_responseFile)
+        return;
+    QSaveFile *file = m_responseFile;
+    m_responseFile = nullptr;
+    if (keep) {
+        if (!file->commit() && !m_failCode) {
+            m_failCode = -1;
+            m_failText = QStringLiteral("Cannot write ") + resolvedResponsePath();
+        }
+    } else {
+        file->cancelWriting();
+    }
+    delete file;
+}
+
+void NetworkRequest::releaseFormData()
+{
+    if (!m_formData)
+        return;
+    NetworkFormData *formData = m_formData;
+    m_formData = nullptr;
+    formData->disconnect(this);
+    formData->clear();
+    formData->deleteLater();
+}
+
+void NetworkRequest::onAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator)
+{
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Begin";
+    if (!reply || reply != m_reply)
+        return;
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO;
+    // Credentials are meant for the host of `url`, not for wherever a redirect led.
+    if (!sameOrigin(reply->url()))
+        return;
+    if (!m_user.isEmpty())
+        authenticator->setUser(m_user);
+    if (!m_password.isEmpty())
+        authenticator->setPassword(m_password);
+    if (!m_realm.isEmpty())
+        authenticator->setRealm(m_realm);
+}
+
+void NetworkRequest::onEncrypted(QNetworkReply *reply)
+{
+    Q_UNUSED(reply)
+}
+
+void NetworkRequest::onNetworkAccessibleChanged()
+{
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO;
+}
+
+void NetworkRequest::onProxyAuthenticationRequired(const QNetworkProxy &proxy, QAuthenticator *authenticator)
+{
+    Q_UNUSED(proxy)
+    Q_UNUSED(authenticator)
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO;
+}
+
+void NetworkRequest::onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors)
+{
+    if (!reply || reply != m_reply)
+        return;
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << errors;
+    QVariantList list;
+    for (const QSslError &e : errors)
+        list << exportSslError(e);
+    if (m_ignoreSslErrors) {
+        reply->ignoreSslErrors();
+        emit sslErrorsIgnored(list);
+    } else {
+        qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << list.size() << "errors";
+        emit sslErrors(list);
+    }
+}
+
+void NetworkRequest::onFormDataProgress(qreal progress)
+{
+    setProgress(0.5 * progress);
+    if (m_abortRequested && m_formData) {
+        m_formData->setAborted(true);
+        if (m_reply) {
+            QTimer::singleShot(0, this, [this]() {
+                if (m_abortRequested && m_reply && !m_reply->isFinished())
+                    m_reply->abort();
+            });
+        }
+    }
+}
+
+// ---- bodies
+
+void NetworkRequest::send(const QJSValue &body, const QVariantMap &headers)
+{
+    if (!body.isObject()) {
+        qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "UNEXPECTED";
+        return;
+    }
+    QVariantMap map;
+    QJSValueIterator it(body);
+    while (it.hasNext()) {
+        it.next();
+        map.insert(it.name(), it.value().toVariant());
+    }
+    send(map, headers);
+}
+
+void NetworkRequest::send(const QVariantMap &body, const QVariantMap &headers)
+{
+    QUrlQuery formQuery;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+        const QString text = it.value().toString();
+        if (!m_uploadPrefix.isEmpty() && text.startsWith(m_uploadPrefix)) {
+            sendFormData(body, headers);
+            return;
+        }
+        formQuery.addQueryItem(formEscaped(it.key()), formEscaped(text));
+        qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << it.key() << NetworkRedaction::formValue(it.key(), text);
+    }
+
+    // The url's own items keep the encoding they have; the map's entries follow them.
+    const QString ownQuery = m_url.query(QUrl::FullyEncoded);
+    auto joined = [&ownQuery](const QString &form) {
+        if (ownQuery.isEmpty())
+            return form;
+        if (form.isEmpty())
+            return ownQuery;
+        return ownQuery + QLatin1Char('&') + form;
+    };
+
+    const QString verb = m_method.toUpper();
+    if (verb == QLatin1String("POST") || verb == QLatin1String("PUT")) {
+        send(verb, m_url, QVariant(joined(formQuery.query()).toUtf8()), headers);
+        return;
+    }
+    QUrl target = m_url;
+    // An empty text, unlike an empty QUrlQuery, keeps the "?".
+    QString query = joined(formQuery.query(QUrl::FullyEncoded));
+    if (query.isNull())
+        query = QString::fromLatin1("");
+    target.setQuery(query, QUrl::StrictMode);
+    const QString sendVerb = (verb == QLatin1String("DELETE") || verb == QLatin1String("HEAD")) ? verb
+                                                                                              : QStringLiteral("GET");
+    send(sendVerb, target, QVariant(QByteArray()), headers);
+}
+
+void NetworkRequest::sendFormData(const QVariantMap &body, const QVariantMap &headers)
+{
+    if (m_readyState != ReadyStateInitialized && m_readyState != ReadyStateComplete) {
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "readyState error";
+        setErrorText(QStringLiteral("UNEXPECTED"));
+        return;
+    }
+    if (!m_manager) {
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "No network access manager";
+        setErrorText(QStringLiteral("UNEXPECTED"));
+        return;
+    }
+
+    releaseFormData();
+    const QString boundary = QString(27, QLatin1Char('-')) + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QByteArray crlf("\r\n");
+    const QByteArray delimiter = "--" + boundary.toUtf8() + crlf;
+
+    m_formData = new NetworkFormData(this);
+    connect(m_formData, &NetworkFormData::readProgress, this, &NetworkRequest::onFormDataProgress);
+
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+        const QString text = it.value().toString();
+        if (!m_uploadPrefix.isEmpty() && text.startsWith(m_uploadPrefix))
+            continue;
+        QByteArray part = delimiter;
+        part += "Content-Disposition: form-data; name=\"" + dispositionEscaped(it.key()).toUtf8() + "\"" + crlf;
+        part += crlf;
+        part += encodeRestValue(QVariant(text)).toUtf8() + crlf;
+        m_formData->append(part);
+    }
+
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+        const QString text = it.value().toString();
+        if (m_uploadPrefix.isEmpty() || !text.startsWith(m_uploadPrefix))
+            continue;
+        const bool secret = NetworkRedaction::isSecretName(it.key());
+        const QStringList pieces = text.mid(m_uploadPrefix.size()).split(QLatin1Char(';'));
+        const QString path = pieces.first();
+        QString contentType = defaultContentType(QFileInfo(path).suffix());
+        QString fileName = QFileInfo(path).fileName();
+        qint64 offset = 0;
+        qint64 size = -1;
+        for (const QString &piece : pieces) {
+            const QString logged = secret ? NetworkRedaction::mask() : piece;
+            qDebug() << Q_FUNC_INFO << "param" << logged;
+            if (piece.startsWith(QLatin1String("type=")) && !piece.contains(QLatin1Char('\r'))
+                && !piece.contains(QLatin1Char('\n'))) {
+                contentType = piece.mid(5);
+            } else if (piece.startsWith(QLatin1String("filename="))) {
+                fileName = piece.mid(9);
+            } else if (piece.startsWith(QLatin1String("offset="))) {
+                offset = piece.mid(7).toLongLong();
+            } else if (piece.startsWith(QLatin1String("size="))) {
+                size = piece.mid(5).toLongLong();
+            } else {
+                qDebug() << Q_FUNC_INFO << "Skipping Parameter" << logged;
+            }
+        }
+        QByteArray header = delimiter;
+        header += "Content-Disposition: form-data; name=\"" + dispositionEscaped(it.key()).toUtf8()
+            + "\"; filename=\"" + dispositionEscaped(fileName).toUtf8() + "\"" + crlf;
+        header += "Content-Type: " + contentType.toUtf8() + crlf;
+        header += crlf;
+        m_formData->append(header);
+        if (!m_formData->appendPath(path, offset, size)) {
+            NetworkFormData *formData = m_formData;
+            m_formData = nullptr;
+            formData->disconnect(this);
+            formData->deleteLater();
+            resetExchange();
+            setErrorCode(-1);
+            setErrorText(QStringLiteral("Cannot open %1").arg(secret ? NetworkRedaction::mask() : path));
+            emit error();
+            setReadyState(ReadyStateComplete);
+            return;
+        }
+        m_formData->append(crlf);
+    }
+    m_formData->append("--" + boundary.toUtf8() + "--" + crlf);
+
+    QVariantMap allHeaders = headers;
+    allHeaders.insert(QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data; boundary=") + boundary);
+    const QString verb = m_method.compare(QLatin1String("PUT"), Qt::CaseInsensitive) == 0 ? QStringLiteral("PUT")
+                                                                                         : QStringLiteral("POST");
+    send(verb, m_url, QVariant::fromValue<QObject *>(m_formData), allHeaders);
+}
+
+QString NetworkRequest::encodeRestValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.userType()) {
+    case QMetaType::Int:
+        return QString::number(value.toInt());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 6);
+    case QMetaType::QVariantList:
+        return encodeRestValue(value.toList());
+    case QMetaType::QStringList:
+        return encodeRestValue(value.toStringList());
+    case QMetaType::QString:
+        return value.toString();
+    default:
+        break;
+    }
+    if (value.canConvert<bool>() && value.userType() != QMetaType::QVariantMap)
+        return encodeRestValue(value.toBool());
+    const QJsonDocument document = QJsonDocument::fromVariant(value);
+    if (document.isNull())
+        return QString();
+    return textUpToNul(document.toJson(QJsonDocument::Indented));
+}
+
+QString NetworkRequest::encodeRestValue(const QVariantList &value)
+{
+    QStringList parts;
+    for (const QVariant &v : value)
+        parts << encodeRestValue(v);
+    return parts.join(QLatin1Char(','));
+}
+
+QString NetworkRequest::encodeRestValue(const QStringList &value)
+{
+    return value.join(QLatin1Char(','));
+}
+
+QString NetworkRequest::encodeRestValue(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString NetworkRequest::defaultContentType(const QString &suffix)
+{
+    const QString s = suffix.toLower();
+    if (s == QLatin1String("png"))
+        return QStringLiteral("image/png");
+    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg") || s == QLatin1String("jfif"))
+        return QStringLiteral("image/jpeg");
+    if (s == QLatin1String("gif"))
+        return QStringLiteral("image/gif");
+    if (s == QLatin1String("tif") || s == QLatin1String("tiff"))
+        return QStringLiteral("image/tiff");
+    if (s == QLatin1String("txt") || s == QLatin1String("csv"))
+        return QStringLiteral("text/plain");
+    if (s == QLatin1String("zip"))
+        return QStringLiteral("application/zip");
+    if (s == QLatin1String("mp3") || s == QLatin1String("mpeg"))
+        return QStringLiteral("audio/basic");
+    if (s == QLatin1String("xml"))
+        return QStringLiteral("text/xml");
+    return QStringLiteral("application/octet-stream");
+}

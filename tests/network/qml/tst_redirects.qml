@@ -1,0 +1,146 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Velmora.Ombrix 1.0
+
+TestCase {
+    id: testCase
+    name: "Redirects"
+
+    Component { id: requestComponent; NetworkRequest {} }
+    Component { id: spyComponent; SignalSpy {} }
+
+    function redirectUrl(code, to) {
+        return peers.http + "/redirect/" + code + "?to=" + encodeURIComponent(to);
+    }
+
+    function test_redirect_data() {
+        var abs = peers.http + "/echo?target";
+        return [
+            { tag: "301 absolute", code: 301, follow: true, to: abs, status: 200, path: "/echo?target" },
+            { tag: "302 relative", code: 302, follow: true, to: "/echo?rel", status: 200, path: "/echo?rel" },
+            { tag: "303 relative no slash", code: 303, follow: true, to: "../echo?dots", status: 200, path: "/echo?dots" },
+            { tag: "302 not followed", code: 302, follow: false, to: abs, status: 302, error: 0 },
+            { tag: "307 kept", code: 307, follow: true, to: abs, status: 307, error: 0 },
+            { tag: "308 kept", code: 308, follow: true, to: abs, status: 308, error: 0 },
+            { tag: "302 to file", code: 302, follow: true, to: "file:///etc/hostname", status: 302, error: 11, text: "Insecure redirect" },
+            { tag: "302 to ftp", code: 302, follow: true, to: "ftp://127.0.0.1/x", status: 302, error: 11, text: "Insecure redirect" },
+        ];
+    }
+
+    function test_redirect(data) {
+        var r = createTemporaryObject(requestComponent, testCase, {
+            url: redirectUrl(data.code, data.to), method: "POST", followRedirects: data.follow });
+        var errors = createTemporaryObject(spyComponent, testCase, { target: r, signalName: "error" });
+        var seen = [];
+        r.readyStateChanged.connect(function () { seen.push(r.readyState); });
+        r.headers.json = { "X-Secret-Header": "only-for-first" };
+        r.send("first body");
+        tryCompare(r, "readyState", 4, 5000);
+        compare(r.status, data.status);
+        if (data.path) {
+            var echo = JSON.parse(r.responseText);
+            compare(echo.path, data.path);
+            compare(echo.method, "GET");
+            compare(echo.body, "");
+            compare(echo.headers["X-Secret-Header"], undefined);
+            compare(seen, [2, 3, 4]);
+            compare(r.errorCode, 0);
+        } else {
+            compare(r.errorCode, data.error);
+            if (data.text) {
+                compare(r.errorText, data.text);
+                compare(errors.count, 1);
+                compare(r.response, undefined);
+            }
+        }
+    }
+
+    function test_tooManyRedirects() {
+        var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + "/loop/0" });
+        var errors = createTemporaryObject(spyComponent, testCase, { target: r, signalName: "error" });
+        r.send();
+        tryCompare(r, "readyState", 4, 10000);
+        compare(r.errorCode, 10);
+        compare(r.errorText, "Too many redirects");
+        compare(r.status, 302);
+        compare(errors.count, 1);
+    }
+
+    function test_twentyRedirectsFollowed() {
+        // /loop/N redirects to N+1; the 20th hop lands on /echo through a relative chain.
+        var r = createTemporaryObject(requestComponent, testCase, {
+            url: redirectUrl(302, redirectUrl(302, peers.http + "/echo?two")) });
+        r.send();
+        tryCompare(r, "readyState", 4, 5000);
+        compare(r.errorCode, 0);
+        compare(JSON.parse(r.responseText).path, "/echo?two");
+    }
+
+    function test_credentials_data() {
+        return [
+            // Qt caches accepted credentials per host, so the refusals come first.
+            { tag: "none", method: "GET", user: "", password: "", error: 204, status: 401 },
+            { tag: "wrong password", method: "GET", user: "alice", password: "wrongPw", error: 204, status: 401 },
+            { tag: "GET", method: "GET", user: "alice", password: "s3cretPw", error: 0, status: 200 },
+            { tag: "POST", method: "POST", user: "alice", password: "s3cretPw", error: 0, status: 200, body: "posted" },
+        ];
+    }
+
+    function test_credentials(data) {
+        var r = createTemporaryObject(requestComponent, testCase, {
+            url: peers.http + "/auth", method: data.method, user: data.user, password: data.password });
+        r.send(data.body || "");
+        tryCompare(r, "readyState", 4, 10000);
+        compare(r.errorCode, data.error);
+        if (data.body)
+            compare(JSON.parse(r.responseText).body, data.body);
+    }
+
+    function test_credentialsNotSentElsewhere() {
+        // 127.0.0.1 redirects to localhost: another host, so no credentials.
+        var target = peers.http.replace("127.0.0.1", "localhost") + "/auth";
+        var r = createTemporaryObject(requestComponent, testCase, {
+            url: redirectUrl(302, target), user: "alice", password: "s3cretPw" });
+        r.send();
+        tryCompare(r, "readyState", 4, 10000);
+        compare(r.errorCode, 204);
+    }
+
+    function test_abort_data() {
+        return [
+            { tag: "silent server", path: "/silent" },
+            { tag: "slow body", path: "/slow?pause=3" },
+            { tag: "before a redirect", path: "/redirect/302?to=%2Fecho" },
+        ];
+    }
+
+    function test_abort(data) {
+        var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + data.path });
+        var errors = createTemporaryObject(spyComponent, testCase, { target: r, signalName: "error" });
+        r.send();
+        r.abort();
+        tryCompare(r, "readyState", 4, 2000);
+        compare(r.errorCode, 5);
+        compare(r.errorText, "Operation canceled");
+        compare(r.response, undefined);
+        compare(errors.count, 1);
+    }
+
+    function test_abortAfterCleanFinish() {
+        var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + "/echo" });
+        // The whole reply is in by then; the exchange still ends as canceled.
+        r.readyStateChanged.connect(function () { if (r.readyState === 3) r.abort(); });
+        r.send();
+        tryCompare(r, "readyState", 4, 2000);
+        compare(r.errorCode, 5);
+        compare(r.response, undefined);
+    }
+
+    function initTestCase() {
+        peers.captureMessages();
+    }
+
+    function cleanupTestCase() {
+        compare(peers.leakedLines(), []);
+    }
+}

@@ -1,0 +1,57 @@
+#ifndef TESTPEERS_H
+#define TESTPEERS_H
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+// Starts the local test peers (HTTP, HTTPS, proxy) and records every log message of the process
+// with every category at debug, so that tests can look for leaked secrets.
+class TestPeers : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString http READ http CONSTANT)
+    Q_PROPERTY(QString https READ https CONSTANT)
+    Q_PROPERTY(QString proxyPort READ proxyPort CONSTANT)
+    Q_PROPERTY(QString folder READ folder CONSTANT)
+    Q_PROPERTY(QString certificatePath READ certificatePath CONSTANT)
+
+public:
+    explicit TestPeers(QObject *parent = nullptr);
+    ~TestPeers() override;
+
+    // Starts the peers; with `proxy` the process's http_proxy names the test proxy.
+    bool start(bool proxy);
+    void stop();
+    Q_INVOKABLE void captureMessages();
+
+    QString http() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_ports.value(0)); }
+    QString https() const { return QStringLiteral("https://localhost:%1").arg(m_ports.value(1)); }
+    QString proxyPort() const { return QString::number(m_ports.value(2)); }
+    QString folder() const { return m_dir.path(); }
+    QString certificatePath() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
+
+    // The secrets the tests use; none may appear in a log line.
+    static QStringList secrets();
+    Q_INVOKABLE QStringList leakedLines() const;
+    Q_INVOKABLE int logCount(const QString &fragment) const;
+    Q_INVOKABLE void clearLog();
+
+    Q_INVOKABLE bool exists(const QString &path) const;
+    Q_INVOKABLE qint64 fileSize(const QString &path) const;
+    Q_INVOKABLE QString readText(const QString &path) const;
+    Q_INVOKABLE bool writeText(const QString &path, const QString &text) const;
+    Q_INVOKABLE bool writeBase64(const QString &path, const QString &base64) const;
+    Q_INVOKABLE QStringList entries(const QString &path) const;
+    Q_INVOKABLE double peakRssMb() const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    QList<int> m_ports;
+};
+
+#endif

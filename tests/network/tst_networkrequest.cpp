@@ -1,0 +1,157 @@
+#include "networkformdata.h"
+#include "networkrequest.h"
+#include "networkrequestheaders.h"
+#include "testpeers.h"
+
+#include "../common/messagecapture.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QtTest>
+
+// Native uses of NetworkRequest: no manager, memory cap, destruction in flight, full disk.
+class TestNetworkRequest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void noManager();
+    void memoryCap();
+    void destroyedInFlight();
+    void fullDisk();
+    void encodeRestValue_data();
+    void encodeRestValue();
+    void defaultContentType();
+
+private:
+    bool waitDone(NetworkRequest &request, int ms = 10000);
+    TestPeers m_peers;
+    QNetworkAccessManager m_manager;
+};
+
+void TestNetworkRequest::initTestCase()
+{
+    QVERIFY(m_peers.start(false));
+}
+
+bool TestNetworkRequest::waitDone(NetworkRequest &request, int ms)
+{
+    return QTest::qWaitFor([&request]() { return request.readyState() == NetworkRequest::ReadyStateComplete; }, ms);
+}
+
+void TestNetworkRequest::noManager()
+{
+    MessageCapture capture;
+    NetworkRequest request;
+    request.setUrl(QUrl(m_peers.http() + "/echo"));
+    request.send(QVariant());
+    QCOMPARE(int(request.readyState()), 1);
+    QCOMPARE(request.errorText(), QStringLiteral("UNEXPECTED"));
+    QVERIFY(capture.contains("No network access manager"));
+    request.setUser("someone");
+    QCOMPARE(request.user(), QStringLiteral("someone"));
+}
+
+void TestNetworkRequest::memoryCap()
+{
+    const qint64 previous = NetworkRequest::responseMemoryLimit();
+    NetworkRequest::setResponseMemoryLimit(1024 * 1024);
+    NetworkRequest request;
+    request.setNetworkAccessManager(&m_manager);
+    QSignalSpy errors(&request, &NetworkRequest::error);
+    request.setUrl(QUrl(m_peers.http() + "/zeros/4000000"));
+    request.send(QVariant());
+    QVERIFY(waitDone(request));
+    NetworkRequest::setResponseMemoryLimit(previous);
+    QCOMPARE(request.errorCode(), -1);
+    QCOMPARE(request.errorText(), QStringLiteral("Response too large; set responsePath"));
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(!request.response().isValid());
+}
+
+void TestNetworkRequest::destroyedInFlight()
+{
+    // An upload and a download still running when their request goes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("upload.bin");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(8 * 1024 * 1024));
+    f.close();
+    for (const QString &route : {QStringLiteral("/echo"), QStringLiteral("/silent")}) {
+        auto *request = new NetworkRequest;
+        request->setNetworkAccessManager(&m_manager);
+        request->setUrl(QUrl(m_peers.http() + route));
+        request->setMethod("POST");
+        request->send(QVariantMap{{"file", "@" + path}}, QVariantMap());
+        QCOMPARE(int(request->readyState()), 2);
+        QTest::qWait(50);
+        delete request;
+        QTest::qWait(100);
+    }
+    QTRY_VERIFY(m_manager.findChildren<QNetworkReply *>().isEmpty());
+}
+
+void TestNetworkRequest::fullDisk()
+{
+    if (qEnvironmentVariableIntValue("OMBRIX_FSIZE_LIMITED") != 1)
+        QSKIP("runs under a file-size limit only");
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target.bin");
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+
+    NetworkRequest request;
+    request.setNetworkAccessManager(&m_manager);
+    QSignalSpy errors(&request, &NetworkRequest::error);
+    request.setUrl(QUrl(m_peers.http() + "/zeros/4000000"));
+    request.setResponsePath(target);
+    request.send(QVariant());
+    QVERIFY(waitDone(request));
+    QCOMPARE(request.errorCode(), -1);
+    QCOMPARE(request.errorText(), "Cannot write " + target);
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old contents"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.bin"});
+}
+
+void TestNetworkRequest::encodeRestValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("null") << QVariant() << QString();
+    QTest::newRow("int") << QVariant(42) << "42";
+    QTest::newRow("sum") << QVariant(0.1 + 0.2) << "0.3";
+    QTest::newRow("two thirds") << QVariant(2.0 / 3.0) << "0.666667";
+    QTest::newRow("list") << QVariant(QVariantList{1, "a", true}) << "1,a,true";
+    QTest::newRow("string list") << QVariant(QStringList{"x", "y"}) << "x,y";
+    QTest::newRow("text") << QVariant("t") << "t";
+    QTest::newRow("bool") << QVariant(false) << "false";
+    QTest::newRow("empty map") << QVariant(QVariantMap()) << "{\n}\n";
+}
+
+void TestNetworkRequest::encodeRestValue()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    QCOMPARE(NetworkRequest::encodeRestValue(value), expected);
+}
+
+void TestNetworkRequest::defaultContentType()
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"PNG", "image/png"}, {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"jfif", "image/jpeg"},
+        {"gif", "image/gif"}, {"tif", "image/tiff"}, {"tiff", "image/tiff"}, {"txt", "text/plain"},
+        {"csv", "text/plain"}, {"zip", "application/zip"}, {"mp3", "audio/basic"}, {"mpeg", "audio/basic"},
+        {"xml", "text/xml"}, {"gz", "application/octet-stream"}, {"", "application/octet-stream"}};
+    for (const auto &c : cases)
+        QCOMPARE(NetworkRequest::defaultContentType(c.first), c.second);
+}
+
+QTEST_GUILESS_MAIN(TestNetworkRequest)
+#include "tst_networkrequest.moc"
