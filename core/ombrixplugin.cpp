@@ -1,5 +1,8 @@
 #include "ombrixplugin.h"
 
+#include "appfilter.h"
+#include "appinfo.h"
+#include "appinfolist.h"
 #include "binarydata.h"
 #include "device.h"
 #include "environment.h"
@@ -72,6 +75,10 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterUncreatableType<Environment>(uri, 1, 0, "Environment",
                                             QStringLiteral("The Velmora type Environment is not creatable"));
     qmlRegisterUncreatableType<Logging>(uri, 1, 0, "Logging", QStringLiteral("The Velmora type Logging is not creatable"));
+    qmlRegisterType<AppInfo>(uri, 1, 0, "AppInfo");
+    qmlRegisterType<AppInfoList>(uri, 1, 0, "AppInfoList");
+    qmlRegisterUncreatableType<AppFilter>(uri, 1, 0, "AppFilter",
+                                          QStringLiteral("The Velmora type AppFilter is not creatable"));
     // "Settings" twice: the later, creatable registration is the one QML declarations get.
     qmlRegisterUncreatableType<SettingsBase>(uri, 1, 0, "Settings",
                                              QStringLiteral("The Velmora type Settings is not creatable"));

@@ -1,21 +1,42 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import Velmora.Ombrix 1.0
+import "portal"
 
 Window {
     id: window
-    width: 480
-    height: 320
+    width: 560
+    height: 420
     visible: true
     title: "Ombrix"
+
+    // The environment variable OMBRIX_EXAMPLE_PORTAL (a portal address) adds the portal's apps.
+    readonly property string portalAddress: Ombrix.pathVariable("OMBRIX_EXAMPLE_PORTAL")
+
+    Portal {
+        id: examplePortal
+        portalUrl: window.portalAddress
+    }
+
+    AppInfoList {
+        id: appList
+        signinRequired: window.portalAddress === ""
+        Component.onCompleted: {
+            if (window.portalAddress !== "")
+                portal = examplePortal;
+            refresh(window.portalAddress !== "");
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
         color: "#eceff1"
 
         Column {
-            anchors.centerIn: parent
-            spacing: 12
+            id: header
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 16
+            spacing: 6
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -29,6 +50,68 @@ Window {
                 text: "Velmora.Ombrix 1.0 is loaded"
                 font.pixelSize: 16
                 color: "#546e7a"
+            }
+        }
+
+        ListView {
+            id: apps
+            anchors {
+                top: header.bottom
+                left: parent.left
+                right: parent.right
+                bottom: parent.bottom
+                margins: 16
+            }
+            clip: true
+            spacing: 4
+            model: appList.filteredApps
+
+            header: Text {
+                width: apps.width
+                bottomPadding: 8
+                text: appList.isRefreshing ? "Searching the portal…" : apps.count + " apps"
+                font.pixelSize: 14
+                color: "#546e7a"
+            }
+
+            delegate: Row {
+                spacing: 8
+                height: 36
+
+                Image {
+                    width: 32
+                    height: 32
+                    sourceSize.width: 32
+                    sourceSize.height: 32
+                    fillMode: Image.PreserveAspectFit
+                    source: modelData.thumbnail
+                    asynchronous: true
+                }
+
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+
+                    Text {
+                        text: modelData.title !== "" ? modelData.title : modelData.path
+                        font.pixelSize: 14
+                        color: "#263238"
+                    }
+
+                    Text {
+                        text: (modelData.isLocal ? "on this machine" : "on the portal")
+                              + (modelData.isUpdateAvailable ? ", update available" : "")
+                        font.pixelSize: 11
+                        color: "#78909c"
+                    }
+                }
+            }
+
+            Text {
+                anchors.centerIn: parent
+                visible: apps.count === 0 && !appList.isRefreshing
+                text: "No apps in " + appList.folderPath(AppInfoList.Apps)
+                font.pixelSize: 14
+                color: "#78909c"
             }
         }
     }

@@ -13,6 +13,7 @@ TestCase {
             { tag: "Environment", type: "Environment" },
             { tag: "StandardPaths", type: "StandardPaths" },
             { tag: "Device", type: "Device" },
+            { tag: "AppFilter", type: "AppFilter" },
         ];
     }
 
