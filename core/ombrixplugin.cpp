@@ -3,12 +3,14 @@
 #include "appfilter.h"
 #include "appinfo.h"
 #include "appinfolist.h"
+#include "apppackage.h"
 #include "binarydata.h"
 #include "device.h"
 #include "environment.h"
 #include "file.h"
 #include "filefolder.h"
 #include "fileinfo.h"
+#include "itempackage.h"
 #include "logging.h"
 #include "loggingcategories.h"
 #include "network.h"
@@ -88,6 +90,8 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type NetworkProxy is not creatable"));
     qmlRegisterType<NetworkRequest>(uri, 1, 0, "NetworkRequest");
     qmlRegisterType<NetworkRequestHeaders>(uri, 1, 0, "NetworkRequestHeaders");
+    qmlRegisterType<AppPackage>(uri, 1, 0, "AppPackage");
+    qmlRegisterType<ItemPackage>(uri, 1, 0, "ItemPackage");
     qmlRegisterType<UrlInfo>(uri, 1, 0, "UrlInfo");
     qmlRegisterType<File>(uri, 1, 0, "File");
     qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");

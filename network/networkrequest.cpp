@@ -299,6 +299,11 @@ void NetworkRequest::setRealm(const QString &realm)
     emit realmChanged();
 }
 
+void NetworkRequest::setTransferTimeout(int milliseconds)
+{
+    m_transferTimeout = qMax(0, milliseconds);
+}
+
 qint64 NetworkRequest::responseMemoryLimit()
 {
     return g_responseMemoryLimit;
@@ -424,6 +429,7 @@ void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant
 
     m_request.reset(new QNetworkRequest(url));
     m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_request->setTransferTimeout(m_transferTimeout);
 
     QVariantMap allHeaders = headers;
     if (!allHeaders.contains(QStringLiteral("Content-Type")))
@@ -586,6 +592,7 @@ void NetworkRequest::followRedirect(QNetworkReply *reply, const QUrl &target)
     qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << NetworkRedaction::url(target);
     m_request.reset(new QNetworkRequest(target));
     m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_request->setTransferTimeout(m_transferTimeout);
     startReply(m_manager->get(*m_request));
 }
 

@@ -157,6 +157,10 @@ public:
     void setPassword(const QString &password);
     QString realm() const { return m_realm; }
     void setRealm(const QString &realm);
+    // Qt's per-request transfer timeout in milliseconds: a transfer without data for that long is
+    // aborted (error 5). 0 switches it off.
+    int transferTimeout() const { return m_transferTimeout; }
+    void setTransferTimeout(int milliseconds);
 
     Q_INVOKABLE void abort();
     Q_INVOKABLE void open(const QString &method, const QUrl &url, bool async = true);
@@ -264,6 +268,7 @@ private:
     QString m_password;
     QString m_realm;
     int m_redirectCount = 0;
+    int m_transferTimeout = 0;
     // A failure of our own (write, size, redirect) that replaces the reply's error at completion.
     int m_failCode = 0;
     QString m_failText;
