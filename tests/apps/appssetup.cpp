@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSettings>
@@ -43,6 +45,24 @@ public:
     {
         return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
+    Q_INVOKABLE bool isDir(const QString &path) const { return QFileInfo(path).isDir(); }
+    Q_INVOKABLE double fileSize(const QString &path) const { return QFileInfo(path).size(); }
+    // Modification time in whole seconds since the epoch.
+    Q_INVOKABLE double fileTime(const QString &path) const
+    {
+        return QFileInfo(path).lastModified().toSecsSinceEpoch();
+    }
+    Q_INVOKABLE bool writeImage(const QString &path, const QString &format) const
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return image.save(path, format.toLatin1().constData());
+    }
+    Q_INVOKABLE QString imageFormat(const QString &path) const
+    {
+        return QString::fromLatin1(QImageReader::imageFormat(path));
+    }
     Q_INVOKABLE QString currentPath() const { return QDir::currentPath(); }
 
     // Modification (and access) time in whole seconds since the epoch.
@@ -72,6 +92,10 @@ public:
     Q_INVOKABLE bool generatePortal(const QString &folder, int count, const QStringList &options = {}) const
     {
         return PortalFixture::generate(folder, count, options);
+    }
+    Q_INVOKABLE bool generatePackages(const QString &folder) const
+    {
+        return PortalFixture::generatePackages(folder);
     }
     Q_INVOKABLE int startPortal(const QString &folder) { return m_portal.start(folder); }
     Q_INVOKABLE void stopPortal() { m_portal.stop(); }

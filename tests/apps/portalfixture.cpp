@@ -28,6 +28,11 @@ bool PortalFixture::generate(const QString &folder, int count, const QStringList
     return QProcess::execute(python(), arguments) == 0;
 }
 
+bool PortalFixture::generatePackages(const QString &folder)
+{
+    return QProcess::execute(python(), {script(), QStringLiteral("packages"), folder}) == 0;
+}
+
 void PortalFixture::registerTypes()
 {
     Q_INIT_RESOURCE(OmbrixAppsTestData);

@@ -19,6 +19,7 @@ public:
     PortalFixture &operator=(const PortalFixture &) = delete;
 
     static bool generate(const QString &folder, int count, const QStringList &options = {});
+    static bool generatePackages(const QString &folder);
     static void registerTypes();
 
     // The port, or 0 when the server did not start.

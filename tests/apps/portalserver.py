@@ -3,6 +3,9 @@
 
   portalserver.py generate DIR COUNT [--prefix P] [--modified MS] [--no-thumbnail N,...]
       writes COUNT items into DIR/items/<id>/ (item.json, data.zip, thumbnail/thumb.png)
+  portalserver.py packages DIR
+      writes the package fixture items into DIR/items/ (an app with three dependencies, a tile
+      package, thumbnail variants, a damaged and a hostile archive, hostile tile names)
   portalserver.py serve DIR
       serves DIR on a free port, prints "PORT <n>" and logs every request to DIR/requests.log
 
@@ -11,11 +14,14 @@ Requests (all below /sharing/rest): POST /search (start, num, nextStart), POST
 
 Fault modes come from DIR/faults.json, read at every request:
   {"search": {"<start>": MODE}, "items": {"<id>": MODE}, "results": {"<start>": [...]},
-   "nextStart": {"<start>": N}}
+   "nextStart": {"<start>": N}, "info" | "data" | "thumbnail": {"<id>": MODE},
+   "dataFile": {"<id>": "<file in the item folder served as its data>"}}
 MODE is one of "error" (200 with an error member), "error-number" (error member 7), "404", "500",
 "cut" (body short of Content-Length), "silent" (no answer), "badjson" (200, not JSON),
-"array" (200, a JSON array).
+"array" (200, a JSON array), "missing" (200, the portal's error for an unknown item),
+"truncate" (a body of the stage short of its Content-Length), "stall" (no answer).
 """
+import io
 import json
 import os
 import socketserver
@@ -69,6 +75,91 @@ def generate(folder, count, prefix="item", modified=1700000000123, no_thumbnail=
             archive.writestr("main.qml", "import QtQuick 2.0\nItem {}\n")
         with open(os.path.join(path, "thumbnail", "thumb.png"), "wb") as out:
             out.write(png_bytes())
+
+
+def write_item(folder, item, entries=None, data=None, thumbnails=None):
+    path = os.path.join(folder, "items", item["id"])
+    os.makedirs(os.path.join(path, "thumbnail"), exist_ok=True)
+    with open(os.path.join(path, "item.json"), "w", encoding="utf-8") as out:
+        json.dump(item, out)
+    if data is not None:
+        with open(os.path.join(path, "data.zip"), "wb") as out:
+            out.write(data)
+    else:
+        with zipfile.ZipFile(os.path.join(path, "data.zip"), "w", zipfile.ZIP_DEFLATED) as archive:
+            for name, text in (entries or {}).items():
+                archive.writestr(name, text)
+    for name, content in (thumbnails or {}).items():
+        with open(os.path.join(path, "thumbnail", name), "wb") as out:
+            out.write(content)
+
+
+def package_item(item_id, title, **extra):
+    item = {"id": item_id, "title": title, "type": "Code Sample", "typeKeywords": ["QML"], "tags": [],
+            "name": item_id + ".zip", "modified": 1700000000123, "thumbnail": ""}
+    item.update(extra)
+    return item
+
+
+def crc_damaged_zip():
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_STORED) as archive:
+        archive.writestr("good.txt", "good content\n")
+        archive.writestr("damaged.txt", "this text has one byte flipped\n")
+    data = bytearray(buffer.getvalue())
+    index = data.find(b"this text has")
+    data[index] ^= 0x01
+    return bytes(data)
+
+
+def generate_packages(folder):
+    png = png_bytes()
+    dependencies = [{"itemId": "dep0001", "name": "One"}, {"itemId": "dep0002", "name": "Two"},
+                    {"itemId": "dep0003", "name": "Three"}]
+    write_item(folder, package_item("app0001", "Package app", type="Native Application",
+                                    thumbnail="thumbnail/ago.png"),
+               {"appinfo.json": json.dumps({"title": "Package app", "dependencies": dependencies}),
+                "main.qml": "import QtQuick 2.0\nItem {}\n", "sub/notes.txt": "notes\n",
+                "old-only.txt": "x" * 4000},
+               thumbnails={"ago.png": png})
+    write_item(folder, package_item("app0002", "Lone app", type="Native Application"),
+               {"appinfo.json": json.dumps({"title": "Lone app"}), "main.qml": "Item {}\n"})
+    with zipfile.ZipFile(os.path.join(folder, "items", "app0001", "data-small.zip"), "w") as archive:
+        archive.writestr("appinfo.json", json.dumps({"title": "Package app", "dependencies": dependencies}))
+        archive.writestr("main.qml", "Item {}\n")
+    with zipfile.ZipFile(os.path.join(folder, "items", "app0001", "data-hostile.zip"), "w") as archive:
+        archive.writestr("appinfo.json", json.dumps({"title": "Hostile", "dependencies": [{"itemId": "../../evil"}]}))
+    write_item(folder, package_item("dep0001", "Dependency one"), {"one.txt": "one\n"})
+    write_item(folder, package_item("dep0002", "Dependency two", tags=["MODULE"]),
+               {"qmldir": "module Two\n"})
+    write_item(folder, package_item("dep0003", "Dependency three", typeKeywords=["Data"]),
+               {"three.txt": "three\n"})
+    write_item(folder, package_item("tile0001", "World tiles", type="tile PACKAGE", name="world.tpk"),
+               data=b"TPK tile package bytes\n" * 64)
+    write_item(folder, package_item("nomod001", "No time"), {"a.txt": "a\n"})
+    del_modified = os.path.join(folder, "items", "nomod001", "item.json")
+    with open(del_modified, encoding="utf-8") as source:
+        item = json.load(source)
+    del item["modified"]
+    with open(del_modified, "w", encoding="utf-8") as out:
+        json.dump(item, out)
+    # The JPEG is written by the test (the standard library has no JPEG writer).
+    for item_id, thumb, files in (("thumbjpg", "thumbnail/thumbnail.jpg", {}),
+                                  ("thumbago", "thumbnail/ago.png", {"ago.png": png}),
+                                  ("thumbJPG", "thumbnail/Photo.JPG", {"Photo.JPG": png}),
+                                  ("thumbnone", "", {})):
+        write_item(folder, package_item(item_id, item_id, thumbnail=thumb), {"a.txt": "a\n"}, thumbnails=files)
+    write_item(folder, package_item("crc0001", "Damaged"), data=crc_damaged_zip())
+    # Too large for a file-size limit of 256 KiB.
+    write_item(folder, package_item("big0001", "Big app", type="Native Application"),
+               {"appinfo.json": json.dumps({"title": "Big app"}), "main.qml": "Item {}\n"})
+    with zipfile.ZipFile(os.path.join(folder, "items", "big0001", "data.zip"), "a", zipfile.ZIP_STORED) as archive:
+        archive.writestr("random.bin", os.urandom(600 * 1024))
+    write_item(folder, package_item("slip0001", "Escaping"),
+               {"../zipslip-esc.txt": "escaped\n", "inside.txt": "inside\n"})
+    for item_id, name in (("name0001", "../x.tpk"), ("name0002", ".."), ("name0003", "a\\b"),
+                          ("name0004", "")):
+        write_item(folder, package_item(item_id, item_id, type="Tile Package", name=name), data=b"TPK\n")
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -127,7 +218,9 @@ class Handler(BaseHTTPRequestHandler):
             self.send_body(200, b"<html>not json</html>")
         elif mode == "array":
             self.send_json([1, 2])
-        elif mode == "silent":
+        elif mode == "missing":
+            self.send_json({"error": {"message": "Item does not exist or is inaccessible."}})
+        elif mode in ("silent", "stall"):
             while not self.server.stopping:
                 time.sleep(0.05)
             self.close_connection = True
@@ -171,10 +264,19 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_json({"error": {"code": 400, "message": "Item does not exist or is inaccessible."}})
                 return
             folder = os.path.join(self.server.root, "items", item_id)
+            stage = "info" if len(parts) == 4 else "data" if parts[4:] == ["data"] else "thumbnail"
+            mode = faults.get(stage, {}).get(item_id, "")
+            if mode == "truncate":
+                self.send_body(200, b'{"id": "' + item_id.encode("utf-8") + b'"' if stage == "info"
+                               else b"PK\x03\x04 cut off", cut=True)
+                return
+            if self.fault(mode):
+                return
             if len(parts) == 4:
                 self.send_json(item)
             elif len(parts) == 5 and parts[4] == "data":
-                with open(os.path.join(folder, "data.zip"), "rb") as data:
+                data_file = faults.get("dataFile", {}).get(item_id, "data.zip")
+                with open(os.path.join(folder, data_file), "rb") as data:
                     self.send_body(200, data.read(), "application/zip")
             elif len(parts) >= 6 and parts[4] == "info":
                 name = os.path.normpath(os.path.join(folder, *parts[5:]))
@@ -236,6 +338,9 @@ def main(argv):
             elif options[index] == "--no-thumbnail":
                 no_thumbnail = tuple(options[index + 1].split(","))
         generate(argv[2], int(argv[3]), prefix, modified, no_thumbnail)
+        return 0
+    if len(argv) == 3 and argv[1] == "packages":
+        generate_packages(argv[2])
         return 0
     if len(argv) == 3 and argv[1] == "serve":
         serve(argv[2])
