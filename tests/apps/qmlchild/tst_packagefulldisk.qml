@@ -1,0 +1,35 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Velmora.Ombrix 1.0
+import "../qml"
+
+TestCase {
+    id: testCase
+    name: "PackageFullDisk"
+
+    property string root: testEnv.homePath + "/Velmora/Zintara"
+
+    Component { id: portalComponent; Portal {} }
+    Component { id: appPackageComponent; AppPackage {} }
+    Component { id: appInfoComponent; AppInfo {} }
+
+    function test_archiveTooLarge() {
+        var port = helper.startPortal(testEnv.tempPath + "/packageportal");
+        verify(port > 0);
+        var portal = portalComponent.createObject(testCase, { portalUrl: "http://127.0.0.1:" + port, token: "t" });
+        var app = root + "/Apps/big0001";
+        verify(helper.writeFile(app + "/old.txt", "old version"));
+        var info = appInfoComponent.createObject(testCase);
+        info.itemId = "big0001";
+        var pkg = appPackageComponent.createObject(testCase, { portal: portal });
+        pkg.appInfo = info;
+        pkg.download();
+        tryCompare(pkg, "status", ItemPackage.Error, 20000);
+        compare(pkg.error.message, "Error downloading:");
+        compare(helper.entries(app), ["old.txt"]);
+        compare(helper.readFile(app + "/old.txt"), "old version");
+        compare(helper.entries(root + "/Apps").filter(function (n) { return n.charAt(0) === "."; }), []);
+        compare(helper.entries(root + "/.cache/packages"), []);
+        helper.stopPortal();
+    }
+}
