@@ -201,6 +201,16 @@ class Handler(BaseHTTPRequestHandler):
         if cut:
             self.close_connection = True
 
+    def send_file(self, path):
+        # Large archives go out with sendfile, never through Python's memory.
+        with open(path, "rb") as data:
+            self.send_response(200)
+            self.send_header("Content-Type", "application/zip")
+            self.send_header("Content-Length", str(os.fstat(data.fileno()).st_size))
+            self.end_headers()
+            self.wfile.flush()
+            self.connection.sendfile(data)
+
     def send_json(self, value):
         self.send_body(200, json.dumps(value).encode("utf-8"))
 
@@ -276,8 +286,7 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_json(item)
             elif len(parts) == 5 and parts[4] == "data":
                 data_file = faults.get("dataFile", {}).get(item_id, "data.zip")
-                with open(os.path.join(folder, data_file), "rb") as data:
-                    self.send_body(200, data.read(), "application/zip")
+                self.send_file(os.path.join(folder, data_file))
             elif len(parts) >= 6 and parts[4] == "info":
                 name = os.path.normpath(os.path.join(folder, *parts[5:]))
                 if not name.startswith(folder + os.sep) or not os.path.isfile(name):
