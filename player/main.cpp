@@ -5,6 +5,7 @@
 #include "appview.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <memory>
