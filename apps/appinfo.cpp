@@ -22,20 +22,6 @@ bool isSet(const QVariant &value)
     return value.isValid() && !value.isNull();
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (static_cast<int>(value.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QDateTime fromMSecs(const QVariant &value)
 {
     return QDateTime::fromMSecsSinceEpoch(value.toLongLong());
@@ -433,7 +419,7 @@ bool AppInfo::statusUpdate(const QVariantMap &portalEntry)
         return true;
     }
     const QVariant portalModified = portalEntry.value(QStringLiteral("modified"));
-    if (!isNumber(portalModified))
+    if (!JsonUtility::isNumber(portalModified))
         return true;
 
     // Downloads stamp their files in whole seconds: compare at that precision.

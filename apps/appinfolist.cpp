@@ -3,6 +3,7 @@
 #include "appfilter.h"
 #include "appinfo.h"
 #include "fileutility.h"
+#include "jsonutility.h"
 #include "loggingcategories.h"
 #include "networkrequest.h"
 #include "ombrixerror.h"
@@ -36,20 +37,6 @@ AppInfo *appAt(QQmlListProperty<AppInfo> *property, int index)
 {
     const auto *list = static_cast<QList<AppInfo *> *>(property->data);
     return index >= 0 && index < list->size() ? list->at(index) : nullptr;
-}
-
-bool isNumber(const QVariant &value)
-{
-    switch (static_cast<int>(value.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Appends the value when it is new; the set mirrors the list for quick look-ups.
@@ -707,7 +694,7 @@ void AppInfoList::onReadyStateChanged()
         qCCritical(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "error" << response;
         const QVariant errorValue = response.value(QStringLiteral("error"));
         const QVariant code = errorValue.toMap().value(QStringLiteral("code"));
-        searchFailed(isNumber(code) ? code.toInt() : -1,
+        searchFailed(JsonUtility::isNumber(code) ? code.toInt() : -1,
                      errorValue.toMap().value(QStringLiteral("message")).toString());
         return;
     }
@@ -717,7 +704,7 @@ void AppInfoList::onReadyStateChanged()
 void AppInfoList::processResponse(const QVariantMap &response)
 {
     const QVariant nextValue = response.value(QStringLiteral("nextStart"));
-    const double nextRaw = isNumber(nextValue) ? nextValue.toDouble() : 0;
+    const double nextRaw = JsonUtility::isNumber(nextValue) ? nextValue.toDouble() : 0;
     const int nextStart = nextRaw >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                           : nextRaw >= 1                             ? static_cast<int>(nextRaw)
                                                                      : 0;

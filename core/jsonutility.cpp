@@ -204,3 +204,17 @@ QVariantMap JsonUtility::readFile(const QString &path)
 {
     return toVariantMap(FileUtility::readFile(path), false);
 }
+
+bool JsonUtility::isNumber(const QVariant &value)
+{
+    switch (static_cast<int>(value.type())) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -20,6 +20,9 @@ public:
     static QVariantMap toVariantMap(const QByteArray &bytes, bool convertNulls);
     static QVariantMap toVariantMap(const QString &text);
 
+    // Whether a parsed value is a number (whole numbers arrive as qlonglong, others as double).
+    static bool isNumber(const QVariant &value);
+
     static void convertNullValues(QVariantMap &map);
     static void convertNullValues(QVariantList &list);
 

@@ -530,7 +530,7 @@ bool Ombrix::isOnline()
     return m_network->isOnline();
 }
 
-QObject *Ombrix::player()
+AppletsPlayer *Ombrix::player()
 {
     QQmlEngine *qmlEngine = engine();
     if (!qmlEngine)
@@ -545,7 +545,7 @@ QObject *Ombrix::player()
         qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "Empty player property";
         return nullptr;
     }
-    return object->inherits("AppletsPlayer") ? object : nullptr;
+    return qobject_cast<AppletsPlayer *>(object);
 }
 
 

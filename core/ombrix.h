@@ -1,6 +1,7 @@
 #ifndef OMBRIX_H
 #define OMBRIX_H
 
+#include "appletsplayer.h"
 #include "binarydata.h"
 #include "device.h"
 #include "environment.h"
@@ -54,7 +55,7 @@ class Ombrix : public QObject
     Q_PROPERTY(FileFolder *userHomeFolder READ userHomeFolder NOTIFY userHomePathChanged)
     Q_PROPERTY(FileFolder *temporaryFolder READ temporaryFolder CONSTANT)
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY onlineStateChanged)
-    Q_PROPERTY(QObject *player READ player CONSTANT)
+    Q_PROPERTY(AppletsPlayer *player READ player CONSTANT)
     Q_PROPERTY(Logging *logging READ logging CONSTANT)
 
 public:
@@ -126,8 +127,8 @@ public:
     FileFolder *userHomeFolder();
     FileFolder *temporaryFolder() const;
     bool isOnline();
-    // The player a host published as the root-context property "player"; only an AppletsPlayer.
-    QObject *player();
+    // The player a host published as the root-context property "player".
+    AppletsPlayer *player();
 
 signals:
     void userHomePathChanged();

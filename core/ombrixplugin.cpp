@@ -1,8 +1,12 @@
 #include "ombrixplugin.h"
 
+#include "app.h"
+#include "appdependency.h"
 #include "appfilter.h"
 #include "appinfo.h"
 #include "appinfolist.h"
+#include "appletsplayer.h"
+#include "appletsplayersettings.h"
 #include "apppackage.h"
 #include "binarydata.h"
 #include "device.h"
@@ -74,9 +78,14 @@ void OmbrixPlugin::registerTypes(const char *uri)
                                              QStringLiteral("The Velmora type OmbrixObject is not creatable"));
     qmlRegisterUncreatableType<OmbrixError>(uri, 1, 0, "OmbrixError",
                                             QStringLiteral("The Velmora type OmbrixError is not creatable"));
+    qmlRegisterUncreatableType<AppletsPlayer>(uri, 1, 0, "AppPlayer",
+                                              QStringLiteral("The Velmora type AppPlayer is not creatable"));
+    qmlRegisterUncreatableType<AppletsPlayerSettings>(uri, 1, 0, "AppPlayerSettings",
+                                                      QStringLiteral("The Velmora type AppPlayerSettings is not creatable"));
     qmlRegisterUncreatableType<Environment>(uri, 1, 0, "Environment",
                                             QStringLiteral("The Velmora type Environment is not creatable"));
     qmlRegisterUncreatableType<Logging>(uri, 1, 0, "Logging", QStringLiteral("The Velmora type Logging is not creatable"));
+    qmlRegisterType<App>(uri, 1, 0, "App");
     qmlRegisterType<AppInfo>(uri, 1, 0, "AppInfo");
     qmlRegisterType<AppInfoList>(uri, 1, 0, "AppInfoList");
     qmlRegisterUncreatableType<AppFilter>(uri, 1, 0, "AppFilter",
@@ -91,6 +100,8 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterType<NetworkRequest>(uri, 1, 0, "NetworkRequest");
     qmlRegisterType<NetworkRequestHeaders>(uri, 1, 0, "NetworkRequestHeaders");
     qmlRegisterType<AppPackage>(uri, 1, 0, "AppPackage");
+    qmlRegisterUncreatableType<AppDependency>(uri, 1, 0, "AppDependency",
+                                              QStringLiteral("The Velmora type AppDependency is not creatable"));
     qmlRegisterType<ItemPackage>(uri, 1, 0, "ItemPackage");
     qmlRegisterType<UrlInfo>(uri, 1, 0, "UrlInfo");
     qmlRegisterType<File>(uri, 1, 0, "File");

@@ -1,30 +1,27 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import Velmora.Ombrix 1.0
 import "portal"
 
-Window {
-    id: window
+App {
+    id: app
     width: 560
     height: 420
-    visible: true
-    title: "Ombrix"
 
     // The environment variable OMBRIX_EXAMPLE_PORTAL (a portal address) adds the portal's apps.
     readonly property string portalAddress: Ombrix.pathVariable("OMBRIX_EXAMPLE_PORTAL")
 
     Portal {
         id: examplePortal
-        portalUrl: window.portalAddress
+        portalUrl: app.portalAddress
     }
 
     AppInfoList {
         id: appList
-        signinRequired: window.portalAddress === ""
+        signinRequired: app.portalAddress === ""
         Component.onCompleted: {
-            if (window.portalAddress !== "")
+            if (app.portalAddress !== "")
                 portal = examplePortal;
-            refresh(window.portalAddress !== "");
+            refresh(app.portalAddress !== "");
         }
     }
 
@@ -47,7 +44,7 @@ Window {
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Velmora.Ombrix 1.0 is loaded"
+                text: app.info.value("title") + " " + app.info.version + " on Velmora.Ombrix " + productVersion
                 font.pixelSize: 16
                 color: "#546e7a"
             }

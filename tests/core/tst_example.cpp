@@ -1,42 +1,49 @@
 #include "../common/messagecapture.h"
 
+#include "appletsplayer.h"
+#include "appview.h"
+
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
+#include <QQuickItem>
 #include <QtTest>
 
-// Loads an example's main.qml as an app would and fails on any QML warning.
+// Shows an example app in the player's window and fails on any QML warning.
 class TestExample : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void loadsCleanly()
+    void showsCleanly()
     {
-        const QStringList args = QCoreApplication::arguments();
-        const QString file = qEnvironmentVariable("OMBRIX_EXAMPLE");
-        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        // The example's folder or its main file.
+        const QString path = qEnvironmentVariable("OMBRIX_EXAMPLE");
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
 
         MessageCapture capture;
-        QList<QQmlError> engineWarnings;
+        AppletsPlayer player;
+        QVERIFY(player.commandLineParser()->parse(QStringList{"ombrix-player", path}));
         {
-            QQmlApplicationEngine engine;
-            QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError> &w) { engineWarnings << w; });
-            engine.load(QUrl::fromLocalFile(file));
-            QCOMPARE(engine.rootObjects().size(), 1);
-            auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-            QVERIFY(window);
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QScopedPointer<AppView> view(player.createAppView(path, nullptr));
+            QVERIFY(view);
+            QVERIFY(view->appComponent());
+            QVERIFY(QTest::qWaitForWindowExposed(view.data()));
             QTest::qWait(300);
+            QVERIFY(view->warnings().isEmpty());
         }
-        for (const QQmlError &e : engineWarnings)
-            qWarning() << e.toString();
-        QVERIFY(engineWarnings.isEmpty());
         const QStringList qmlWarnings = capture.texts(QStringLiteral("qml"), QtWarningMsg)
-                                        + capture.texts(QStringLiteral("default"), QtWarningMsg);
+                                        + capture.texts(QStringLiteral("default"), QtWarningMsg)
+                                        + capture.texts(QStringLiteral("Velmora.Ombrix.Player"), QtWarningMsg);
         QVERIFY2(qmlWarnings.isEmpty(), qPrintable(qmlWarnings.join('\n')));
     }
 };
 
-QTEST_MAIN(TestExample)
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_example"));
+    TestExample test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_example.moc"

@@ -1,3 +1,4 @@
+#include "appletsplayer.h"
 #include "network.h"
 #include "networkproxy.h"
 #include "ombrix.h"
@@ -8,12 +9,6 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
-
-// Stands in for the app player: the singleton accepts an object by this class name only.
-class AppletsPlayer : public QObject
-{
-    Q_OBJECT
-};
 
 class TestServices : public QObject
 {
@@ -72,7 +67,7 @@ void TestServices::player()
     auto *ombrix = qobject_cast<Ombrix *>(holder->property("value").value<QObject *>());
     QVERIFY(ombrix);
 
-    QTest::ignoreMessage(QtDebugMsg, "QObject *Ombrix::player() Empty player property");
+    QTest::ignoreMessage(QtDebugMsg, "AppletsPlayer *Ombrix::player() Empty player property");
     QCOMPARE(ombrix->player(), nullptr);
 
     QObject other;

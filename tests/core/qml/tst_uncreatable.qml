@@ -13,6 +13,9 @@ TestCase {
             { tag: "Environment", type: "Environment" },
             { tag: "StandardPaths", type: "StandardPaths" },
             { tag: "Device", type: "Device" },
+            { tag: "AppPlayer", type: "AppPlayer" },
+            { tag: "AppPlayerSettings", type: "AppPlayerSettings" },
+            { tag: "AppDependency", type: "AppDependency" },
             { tag: "AppFilter", type: "AppFilter" },
         ];
     }
