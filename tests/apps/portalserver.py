@@ -129,6 +129,9 @@ def generate_packages(folder):
         archive.writestr("main.qml", "Item {}\n")
     with zipfile.ZipFile(os.path.join(folder, "items", "app0001", "data-hostile.zip"), "w") as archive:
         archive.writestr("appinfo.json", json.dumps({"title": "Hostile", "dependencies": [{"itemId": "../../evil"}]}))
+    for item_id, kind in (("tmpl0001", "template"), ("tool0001", "tool")):
+        write_item(folder, package_item(item_id, kind, type="Native Application"),
+                   {"appinfo.json": json.dumps({"title": kind, "type": kind}), "main.qml": "Item {}\n"})
     write_item(folder, package_item("dep0001", "Dependency one"), {"one.txt": "one\n"})
     write_item(folder, package_item("dep0002", "Dependency two", tags=["MODULE"]),
                {"qmldir": "module Two\n"})

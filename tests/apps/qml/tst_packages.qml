@@ -137,6 +137,29 @@ TestCase {
                JSON.stringify(requestedPaths()));
         compare(helper.entries(app), ["appinfo.json", "iteminfo.json", "main.qml", "thumbnail.png"]);
         compare(hiddenEntries(root + "/Apps"), []);
+        compare(messages.length, 2);
+    }
+
+    function test_localDescription_data() {
+        return [
+            { tag: "template", id: "tmpl0001", folder: "Templates" },
+            { tag: "tool", id: "tool0001", folder: "Toolbox" }
+        ];
+    }
+
+    function test_localDescription(data) {
+        // A local folder without an item id: its name is the item id; its type picks the folder.
+        var local = testEnv.tempPath + "/local/" + data.id;
+        verify(helper.writeFile(local + "/appinfo.json", JSON.stringify({ title: data.tag, type: data.tag })));
+        var info = createTemporaryObject(appInfoComponent, testCase, { path: local });
+        var pkg = createTemporaryObject(appPackageComponent, testCase, { portal: portal });
+        pkg.appInfo = info;
+        pkg.download();
+        tryCompare(pkg, "status", ItemPackage.Ready, 20000);
+        verify(helper.exists(root + "/" + data.folder + "/" + data.id + "/main.qml"));
+        verify(!helper.exists(root + "/Apps/" + data.id));
+        compare(readJson(root + "/" + data.folder + "/" + data.id + "/iteminfo.json").id, data.id);
+        helper.removePath(root + "/" + data.folder);
     }
 
     function test_appWithoutDependencies() {
