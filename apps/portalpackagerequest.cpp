@@ -108,6 +108,7 @@ void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)
     m_itemInfo.clear();
     m_stagingPath.clear();
     m_dataPath.clear();
+    m_dataInStaging = false;
     m_thumbnailPath.clear();
 
     if (!PortalObject::isValidItemId(itemId)) {
@@ -192,10 +193,10 @@ void PortalPackageRequest::requestData(bool unpack)
         return;
 
     const QString fileName = m_dataFileName.isEmpty() ? m_itemId + QStringLiteral(".zip") : m_dataFileName;
-    const bool intoItem = QDir::cleanPath(m_downloadFolder.absolutePath()) == item;
-    m_dataPath = intoItem ? stagingFilePath(fileName) : m_downloadFolder.absoluteFilePath(fileName);
+    m_dataInStaging = QDir::cleanPath(m_downloadFolder.absolutePath()) == item;
+    m_dataPath = m_dataInStaging ? stagingFilePath(fileName) : m_downloadFolder.absoluteFilePath(fileName);
     // An older archive or error body of the same name is never taken for this download.
-    if (!intoItem && QFileInfo::exists(m_dataPath) && !QFile::remove(m_dataPath)) {
+    if (!m_dataInStaging && QFileInfo::exists(m_dataPath) && !QFile::remove(m_dataPath)) {
         qCCritical(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Error removing:" << m_dataPath;
         fail(0, QStringLiteral("Error writing:"), m_dataPath);
         return;
@@ -388,10 +389,9 @@ void PortalPackageRequest::finish()
 void PortalPackageRequest::endRun()
 {
     m_running = false;
-    if (!m_dataPath.isEmpty() && !m_dataPath.startsWith(m_stagingPath + QLatin1Char('/'))
-        && QFileInfo::exists(m_dataPath)) {
+    // A data file kept in the staging folder is part of the item; any other goes.
+    if (!m_dataInStaging && !m_dataPath.isEmpty() && QFileInfo::exists(m_dataPath))
         QFile::remove(m_dataPath);
-    }
     if (!m_stagingPath.isEmpty()) {
         removeEntry(m_stagingPath);
         m_stagingPath.clear();

@@ -96,6 +96,7 @@ private:
     QString m_stagingPath;
     QString m_heldPath;
     QString m_dataPath;
+    bool m_dataInStaging = false;
     QString m_thumbnailPath;
 };
 
