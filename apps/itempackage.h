@@ -48,7 +48,6 @@ public:
     void setPath(const QString &path) { m_path = path; }
 
     void setNetworkAccessManager(QNetworkAccessManager *manager);
-    PortalPackageRequest *packageRequest() const { return m_request; }
 
     Q_INVOKABLE bool exists(const QString &itemId) const;
     Q_INVOKABLE void download(const QString &itemId);
