@@ -160,6 +160,37 @@ private slots:
         QCOMPARE(ombrix->property("displayScaleFactor").toReal(), dpi / 72.0);
     }
 
+    void componentCache()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("Cached.qml"));
+        auto writeValue = [&path](int value) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("import QtQml 2.0\nQtObject { property int value: " + QByteArray::number(value) + " }\n");
+        };
+        auto loadValue = [&path](QQmlEngine &engine) {
+            QQmlComponent component(&engine, QUrl::fromLocalFile(path));
+            QScopedPointer<QObject> object(component.create());
+            return object ? object->property("value").toInt() : -1;
+        };
+
+        QQmlEngine engine;
+        writeValue(1);
+        QCOMPARE(loadValue(engine), 1);
+        writeValue(2);
+        QCOMPARE(loadValue(engine), 1);
+
+        QQmlComponent caller(&engine);
+        caller.setData("import QtQml 2.0\nimport Velmora.Ombrix 1.0\n"
+                       "QtObject { Component.onCompleted: Ombrix.clearComponentCache() }\n",
+                       QUrl("qrc:/clear.qml"));
+        QScopedPointer<QObject> cleared(caller.create());
+        QVERIFY2(cleared, qPrintable(caller.errorString()));
+        QCOMPARE(loadValue(engine), 2);
+    }
+
     void notAGuiApplication()
     {
         QProcess child;
