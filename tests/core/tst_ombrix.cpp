@@ -191,6 +191,65 @@ private slots:
         QCOMPARE(loadValue(engine), 2);
     }
 
+    void debugLines()
+    {
+        const QString core = QStringLiteral("Velmora.Ombrix.Core");
+        MessageCapture capture;
+        capture.setForward(false);
+        QQmlEngine engine;
+        QObject *ombrix = singletonOf(engine);
+        QVERIFY(ombrix);
+        const QString constructor = QStringLiteral("Ombrix::Ombrix(QObject *) ");
+        QStringList constructed = capture.texts(core, QtDebugMsg).filter(constructor);
+        QCOMPARE(constructed.size(), 4);
+        QVERIFY(constructed.at(0).startsWith(constructor + "devicePixelRatio "));
+        QVERIFY(constructed.at(1).startsWith(constructor + "primaryScreen.physicalDotsPerInch "));
+        QVERIFY(constructed.at(2).startsWith(constructor + "primaryScreen.logicalDotsPerInch "));
+        QCOMPARE(constructed.at(3), constructor + "referenceDotsPerInch 72");
+
+        // A fresh singleton reads the home folder once, from the host's property when it has one.
+        const char homeVariable[] = "Velmora/Runtime/pathVariables.HOME";
+        const QVariant storedHome = qApp->property(homeVariable);
+        const QString hostHome = QDir::tempPath();
+        qApp->setProperty("userHomePath", hostHome);
+        capture.clear();
+        QCOMPARE(ombrix->property("userHomePath").toString(), hostHome);
+        QCOMPARE(ombrix->property("userHomePath").toString(), hostHome);
+        qApp->setProperty("userHomePath", QVariant());
+        qApp->setProperty(homeVariable, storedHome);
+        QCOMPARE(capture.texts(core, QtDebugMsg),
+                 QStringList(QStringLiteral("QString Ombrix::userHomePath() App property: \"") + hostHome + '"'));
+
+        capture.clear();
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "collectGarbage"));
+        QCOMPARE(capture.texts(core, QtDebugMsg), QStringList(QStringLiteral("void Ombrix::collectGarbage()")));
+
+        capture.clear();
+        QTimer timer;
+        QString result = QStringLiteral("unset");
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "objectToString", Q_RETURN_ARG(QString, result),
+                                          Q_ARG(QObject *, &timer)));
+        QCOMPARE(result, QString());
+        const QStringList lines = capture.texts(core, QtDebugMsg);
+        QVERIFY(lines.size() > 4);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("QString Ombrix::objectToString(QObject *) const QTimer(")),
+                 qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(1), QStringLiteral("static className QObject"));
+        QCOMPARE(lines.at(2), QStringLiteral("property objectName typeName QString isEnumType false"));
+        QVERIFY(lines.contains(QStringLiteral("property timerType typeName Qt::TimerType isEnumType true")));
+        QVERIFY(lines.contains(QStringLiteral("method timeout signature timeout()")));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral("metaObject className QTimer"),
+                              QStringLiteral("  metaObject className QObject")}));
+
+        capture.clear();
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "objectToString", Q_RETURN_ARG(QString, result),
+                                          Q_ARG(QObject *, nullptr)));
+        QCOMPARE(result, QStringLiteral("null"));
+        QCOMPARE(capture.texts(core, QtDebugMsg),
+                 QStringList(QStringLiteral("QString Ombrix::objectToString(QObject *) const QObject(0x0)")));
+    }
+
     void notAGuiApplication()
     {
         QProcess child;
