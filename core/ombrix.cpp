@@ -73,9 +73,10 @@ Ombrix::Ombrix(QObject *parent)
     if (screen) {
         qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "primaryScreen.physicalDotsPerInch" << screen->physicalDotsPerInch();
         qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "primaryScreen.logicalDotsPerInch" << screen->logicalDotsPerInch();
-        qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "referenceDotsPerInch" << referenceDotsPerInch;
-        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Ombrix::onLogicalDotsPerInchChanged);
     }
+    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "referenceDotsPerInch" << referenceDotsPerInch;
+    if (screen)
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Ombrix::onLogicalDotsPerInchChanged);
 
     m_network = new Network(this);
     connect(m_network, &Network::onlineStateChanged, this, &Ombrix::onlineStateChanged);

@@ -170,6 +170,40 @@ private slots:
         QVERIFY(after.st_ino != before.st_ino);
     }
 
+    void writeInFolderWithoutRoomForTemporary()
+    {
+        // The folder takes no temporary, the files in it stay writable: they are written directly.
+        const QString dir = m_dir.path() + "/fixed";
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + "/data.bin";
+        const QString json = dir + "/data.json";
+        const QString text = dir + "/data.txt";
+        QVERIFY(makeFile(file, "old bytes"));
+        QVERIFY(makeFile(json, "{\"old\": true}"));
+        QVERIFY(makeFile(text, "old text"));
+        QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+
+        // Root keeps its file rights only through capabilities, so the helper runs without them.
+        const QString helper = QCoreApplication::applicationDirPath() + "/writefilehelper";
+        QStringList command{helper, file, "5", json, "1", text};
+        if (::geteuid() == 0)
+            command = QStringList{"--bounding-set=-all", "--inh-caps=-all"} + command;
+        QProcess process;
+        process.start(::geteuid() == 0 ? "setpriv" : command.takeFirst(), command);
+        QVERIFY(process.waitForFinished(30000));
+        const QByteArray output = process.readAllStandardOutput().trimmed();
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(output == "1 1 1", qPrintable(output + ' ' + errors));
+        QCOMPARE(contentOf(file), QByteArray("xxxxx"));
+        QVERIFY(contentOf(json).contains("member000000"));
+        QCOMPARE(contentOf(text), QString(5, QChar(0x00e9)).toUtf8());
+        QCOMPARE(names, (QStringList{"data.bin", "data.json", "data.txt"}));
+    }
+
     void writeUnderSizeLimit_data()
     {
         QTest::addColumn<int>("limitKiB");

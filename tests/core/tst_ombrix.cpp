@@ -160,6 +160,96 @@ private slots:
         QCOMPARE(ombrix->property("displayScaleFactor").toReal(), dpi / 72.0);
     }
 
+    void componentCache()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("Cached.qml"));
+        auto writeValue = [&path](int value) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("import QtQml 2.0\nQtObject { property int value: " + QByteArray::number(value) + " }\n");
+        };
+        auto loadValue = [&path](QQmlEngine &engine) {
+            QQmlComponent component(&engine, QUrl::fromLocalFile(path));
+            QScopedPointer<QObject> object(component.create());
+            return object ? object->property("value").toInt() : -1;
+        };
+
+        QQmlEngine engine;
+        writeValue(1);
+        QCOMPARE(loadValue(engine), 1);
+        writeValue(2);
+        QCOMPARE(loadValue(engine), 1);
+
+        QQmlComponent caller(&engine);
+        caller.setData("import QtQml 2.0\nimport Velmora.Ombrix 1.0\n"
+                       "QtObject { Component.onCompleted: Ombrix.clearComponentCache() }\n",
+                       QUrl("qrc:/clear.qml"));
+        QScopedPointer<QObject> cleared(caller.create());
+        QVERIFY2(cleared, qPrintable(caller.errorString()));
+        QCOMPARE(loadValue(engine), 2);
+    }
+
+    void debugLines()
+    {
+        const QString core = QStringLiteral("Velmora.Ombrix.Core");
+        MessageCapture capture;
+        capture.setForward(false);
+        QQmlEngine engine;
+        QObject *ombrix = singletonOf(engine);
+        QVERIFY(ombrix);
+        const QString constructor = QStringLiteral("Ombrix::Ombrix(QObject *) ");
+        QStringList constructed = capture.texts(core, QtDebugMsg).filter(constructor);
+        QCOMPARE(constructed.size(), 4);
+        QVERIFY(constructed.at(0).startsWith(constructor + "devicePixelRatio "));
+        QVERIFY(constructed.at(1).startsWith(constructor + "primaryScreen.physicalDotsPerInch "));
+        QVERIFY(constructed.at(2).startsWith(constructor + "primaryScreen.logicalDotsPerInch "));
+        QCOMPARE(constructed.at(3), constructor + "referenceDotsPerInch 72");
+
+        // A fresh singleton reads the home folder once, from the host's property when it has one.
+        const char homeVariable[] = "Velmora/Runtime/pathVariables.HOME";
+        const QVariant storedHome = qApp->property(homeVariable);
+        const QString hostHome = QDir::tempPath();
+        qApp->setProperty("userHomePath", hostHome);
+        capture.clear();
+        QCOMPARE(ombrix->property("userHomePath").toString(), hostHome);
+        QCOMPARE(ombrix->property("userHomePath").toString(), hostHome);
+        qApp->setProperty("userHomePath", QVariant());
+        qApp->setProperty(homeVariable, storedHome);
+        QCOMPARE(capture.texts(core, QtDebugMsg),
+                 QStringList(QStringLiteral("QString Ombrix::userHomePath() App property: \"") + hostHome + '"'));
+
+        capture.clear();
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "collectGarbage"));
+        QCOMPARE(capture.texts(core, QtDebugMsg), QStringList(QStringLiteral("void Ombrix::collectGarbage()")));
+
+        capture.clear();
+        QTimer timer;
+        QString result = QStringLiteral("unset");
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "objectToString", Q_RETURN_ARG(QString, result),
+                                          Q_ARG(QObject *, &timer)));
+        QCOMPARE(result, QString());
+        const QStringList lines = capture.texts(core, QtDebugMsg);
+        QVERIFY(lines.size() > 4);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("QString Ombrix::objectToString(QObject *) const QTimer(")),
+                 qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(1), QStringLiteral("static className QObject"));
+        QCOMPARE(lines.at(2), QStringLiteral("property objectName typeName QString isEnumType false"));
+        QVERIFY(lines.contains(QStringLiteral("property timerType typeName Qt::TimerType isEnumType true")));
+        QVERIFY(lines.contains(QStringLiteral("method timeout signature timeout()")));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral("metaObject className QTimer"),
+                              QStringLiteral("  metaObject className QObject")}));
+
+        capture.clear();
+        QVERIFY(QMetaObject::invokeMethod(ombrix, "objectToString", Q_RETURN_ARG(QString, result),
+                                          Q_ARG(QObject *, nullptr)));
+        QCOMPARE(result, QStringLiteral("null"));
+        QCOMPARE(capture.texts(core, QtDebugMsg),
+                 QStringList(QStringLiteral("QString Ombrix::objectToString(QObject *) const QObject(0x0)")));
+    }
+
     void notAGuiApplication()
     {
         QProcess child;

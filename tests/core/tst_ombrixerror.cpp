@@ -105,8 +105,11 @@ private slots:
         QVERIFY(!CATEGORY_UTILITY().isDebugEnabled());
 
         Debug::setAllEnabled(false);
-        for (const QLoggingCategory *category : {&FRAMEWORK_PLUGIN(), &FRAMEWORK_CORE(), &FRAMEWORK_FILE(),
-                                                 &FRAMEWORK_NETWORK(), &FRAMEWORK_IMAGE()}) {
+        const QLoggingCategory later("Velmora.Ombrix.Later");
+        for (const QLoggingCategory *category :
+             {&FRAMEWORK_PLUGIN(), &FRAMEWORK_CORE(), &FRAMEWORK_FILE(), &FRAMEWORK_PLAYER(), &FRAMEWORK_PROJECT(),
+              &FRAMEWORK_PACKAGE(), &FRAMEWORK_MANAGER(), &FRAMEWORK_NETWORK(), &FRAMEWORK_DEVICE(),
+              &FRAMEWORK_UTILITY(), &FRAMEWORK_IMAGE(), &FRAMEWORK_MULTIMEDIA(), &later}) {
             QVERIFY(!category->isDebugEnabled());
             QVERIFY(!category->isInfoEnabled());
             QVERIFY(!category->isWarningEnabled());

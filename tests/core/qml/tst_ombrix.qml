@@ -174,10 +174,10 @@ TestCase {
         compare(map.a, ["1", "3"]);
         compare(map.b, "2");
         compare(Object.keys(Ombrix.xmlToJson("<r><a>")).length, 0);
-        var deep = "";
-        for (var i = 0; i < 200000; ++i)
-            deep += "<e>";
+        // Well-formed, so that only the depth refuses it; the next call works.
+        var deep = new Array(200001).join("<e>") + new Array(200001).join("</e>");
         compare(Object.keys(Ombrix.xmlToJson(deep)).length, 0);
+        compare(Ombrix.xmlToJson("<r><a>1</a></r>").a, "1");
         compare(Ombrix.xmlToJson("<r><x>1</x></r>", { nodesProperty: "" }).x, "1");
     }
 

@@ -19,6 +19,19 @@ TestCase {
         compare(Ombrix.typeOf(typedSettings), "Settings");
     }
 
+    // The name's uncreatable registration is shadowed by the singleton: Qt's own reason.
+    function test_ombrixNotCreatable() {
+        var failed = false;
+        try {
+            Qt.createQmlObject("import Velmora.Ombrix 1.0\nOmbrix {}\n", holder, "Ombrix.qml");
+        } catch (e) {
+            failed = true;
+            compare(e.qmlErrors.length, 1);
+            compare(e.qmlErrors[0].message, "Element is not creatable.");
+        }
+        verify(failed);
+    }
+
     function test_rows_data() {
         return [
             { tag: "2 OmbrixObject", name: "OmbrixObject", creatable: false },
