@@ -81,8 +81,8 @@ class Handler(BaseHTTPRequestHandler):
             else:
                 self.wfile.write(b"20\r\nonly a part")
                 self.wfile.flush()
-                # The close comes after the client has read the part: a close seen together with
-                # unread bytes makes the client's HTTP stack take a cut chunked body as complete.
+                # Closing a moment after the part lets the client's HTTP stack see the cut in most
+                # runs; a close seen together with unread bytes reads as the end of the body.
                 time.sleep(1.0)
             self.wfile.flush()
             self.close_connection = True
