@@ -33,6 +33,12 @@ int main(int argc, char *argv[])
         settings.setValue(QStringLiteral("k"), QString::fromLatin1(big));
         settings.synchronize();
         result = settings.status() == QSettings::NoError;
+    } else if (operation == QLatin1String("settingsDestroyed")) {
+        // Written only by the destructor.
+        auto *settings = new Settings(info.filePath(), Settings::jsonFormat());
+        settings->setValue(QStringLiteral("k"), QString::fromLatin1(big));
+        delete settings;
+        result = 0;
     } else if (operation == QLatin1String("fileClose")) {
         File file(info.filePath());
         int errorSignals = 0;
