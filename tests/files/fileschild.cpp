@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJSValue>
+#include <QStringList>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -32,16 +33,25 @@ int main(int argc, char *argv[])
         settings.setValue(QStringLiteral("k"), QString::fromLatin1(big));
         settings.synchronize();
         result = settings.status() == QSettings::NoError;
+    } else if (operation == QLatin1String("settingsDestroyed")) {
+        // Written only by the destructor.
+        auto *settings = new Settings(info.filePath(), Settings::jsonFormat());
+        settings->setValue(QStringLiteral("k"), QString::fromLatin1(big));
+        delete settings;
+        result = 0;
     } else if (operation == QLatin1String("fileClose")) {
         File file(info.filePath());
         int errorSignals = 0;
-        QObject::connect(&file, &File::errorChanged, [&errorSignals] { ++errorSignals; });
+        QStringList order;
+        QObject::connect(&file, &File::errorChanged, [&errorSignals, &order] { ++errorSignals; order << "error"; });
         file.open(File::OpenModeWriteOnly | File::OpenModeTruncate);
+        QObject::connect(&file, &File::openModeChanged, [&order] { order << "openMode"; });
         // Small blocks stay in the device's buffer, so the last one fails only in close().
         for (int size : {16000, 16000, 16000, 16000, 10000})
             file.write(QJSValue(QString::fromLatin1(big.left(size))));
         file.close();
-        QTextStream(stdout) << "error=" << file.error() << " errorSignals=" << errorSignals << "\n";
+        QTextStream(stdout) << "error=" << file.error() << " errorSignals=" << errorSignals
+                            << " order=" << order.join(',') << "\n";
         result = file.error() == File::NoError;
     } else if (operation == QLatin1String("rename") && args.size() > 3) {
         result = folder.renameFile(info.fileName(), args.at(3));

@@ -139,7 +139,7 @@ private slots:
                                               .arg(qEnvironmentVariable("OMBRIX_FILESCHILD"), tmp.path() + "/big")});
         QVERIFY(process.waitForFinished(30000));
         const QString output = QString::fromUtf8(process.readAll());
-        QVERIFY2(output.contains("error=2 errorSignals=1"), qPrintable(output));
+        QVERIFY2(output.contains("error=2 errorSignals=1 order=openMode,error"), qPrintable(output));
     }
 
     void fileInfo()

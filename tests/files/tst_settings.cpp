@@ -159,20 +159,30 @@ private slots:
         }
     }
 
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("synchronize") << "settings" << "void Settings::synchronize() Settings not saved:";
+        QTest::newRow("destructor") << "settingsDestroyed" << "Settings::~Settings() Settings not saved:";
+    }
+
     void fullDisk()
     {
+        QFETCH(QString, operation);
+        QFETCH(QString, line);
         QTemporaryDir tmp;
         const QString path = tmp.path() + "/app.json";
         const QByteArray old("{\n    \"old\": \"value\"\n}\n");
         write(path, old);
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start("/bin/bash", {"-c", QString("trap '' XFSZ; ulimit -f 64; exec '%1' settings '%2'")
-                                              .arg(qEnvironmentVariable("OMBRIX_FILESCHILD"), path)});
+        process.start("/bin/bash", {"-c", QString("trap '' XFSZ; ulimit -f 64; exec '%1' %2 '%3'")
+                                              .arg(qEnvironmentVariable("OMBRIX_FILESCHILD"), operation, path)});
         QVERIFY(process.waitForFinished(30000));
         const QString output = QString::fromUtf8(process.readAll());
         QVERIFY2(output.contains("result=0"), qPrintable(output));
-        QVERIFY2(output.contains("void Settings::synchronize() Settings not saved: \"" + path + "\""), qPrintable(output));
+        QVERIFY2(output.contains(line + " \"" + path + "\""), qPrintable(output));
         QCOMPARE(contents(path), old);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"app.json"});
     }

@@ -21,6 +21,10 @@ private slots:
 
 void TestStorageInfo::rootMatchesFindmnt()
 {
+    // Other tests write and remove big files meanwhile: findmnt's figure is compared with
+    // readings taken just before and just after it.
+    const StorageInfo before;
+    const qint64 availableBefore = before.bytesAvailable();
     QProcess findmnt;
     findmnt.start(QStringLiteral("findmnt"), {QStringLiteral("-J"), QStringLiteral("-b"), QStringLiteral("-o"),
                                               QStringLiteral("TARGET,SOURCE,FSTYPE,SIZE,AVAIL,OPTIONS"),
@@ -40,8 +44,10 @@ void TestStorageInfo::rootMatchesFindmnt()
     QCOMPARE(storage.fileSystemType(), fs.value(QStringLiteral("fstype")).toString());
     QCOMPARE(storage.bytesTotal(), fs.value(QStringLiteral("size")).toVariant().toLongLong());
     const double available = fs.value(QStringLiteral("avail")).toDouble();
-    QVERIFY2(qAbs(storage.bytesAvailable() - available) <= available / 100,
-             qPrintable(QStringLiteral("%1 vs %2").arg(storage.bytesAvailable()).arg(available)));
+    const double low = qMin(availableBefore, storage.bytesAvailable());
+    const double high = qMax(availableBefore, storage.bytesAvailable());
+    QVERIFY2(available >= low - available / 100 && available <= high + available / 100,
+             qPrintable(QStringLiteral("%1 (%2 before) vs %3").arg(storage.bytesAvailable()).arg(availableBefore).arg(available)));
     QVERIFY(storage.bytesFree() >= storage.bytesAvailable());
     const QStringList options = fs.value(QStringLiteral("options")).toString().split(QLatin1Char(','));
     QCOMPARE(storage.isReadOnly(), options.contains(QStringLiteral("ro")));

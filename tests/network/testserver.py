@@ -64,8 +64,14 @@ class Handler(BaseHTTPRequestHandler):
             code = int(parts[1])
             self.reply(code, b"moved", "text/plain", [("Location", query["to"][0])])
         elif route == "loop":
+            # /loop/N redirects to N+1; with ?end=K, /loop/K redirects to /echo.
             n = int(parts[1])
-            self.reply(302, b"", "text/plain", [("Location", "/loop/%d" % (n + 1))])
+            end = query.get("end")
+            if end and n >= int(end[0]):
+                target = "/echo?looped"
+            else:
+                target = "/loop/%d" % (n + 1) + ("?end=" + end[0] if end else "")
+            self.reply(302, b"", "text/plain", [("Location", target)])
         elif route == "bytes":
             self.reply(200, base64.b64decode(query["b64"][0]), query.get("type", ["text/plain"])[0])
         elif route == "cookie":

@@ -211,6 +211,9 @@ void TestNetwork::namespaceSequence()
     if (output.startsWith("unshare:"))
         QSKIP(output.trimmed().constData());
     QVERIFY2(child.exitCode() == 0, output.constData());
+    // A skip inside the namespace exits 0 too; show it here instead of passing.
+    if (output.contains("SKIP   : TestNetwork::namespaceSequence()"))
+        QSKIP(output.constData());
 }
 
 void TestNetwork::runInNamespace()

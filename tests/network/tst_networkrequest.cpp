@@ -1,4 +1,5 @@
 #include "networkformdata.h"
+#include "networkredaction.h"
 #include "networkrequest.h"
 #include "networkrequestheaders.h"
 #include "testpeers.h"
@@ -24,6 +25,8 @@ private slots:
     void encodeRestValue_data();
     void encodeRestValue();
     void defaultContentType();
+    void redaction_data();
+    void redaction();
 
 private:
     bool waitDone(NetworkRequest &request, int ms = 10000);
@@ -151,6 +154,30 @@ void TestNetworkRequest::defaultContentType()
         {"xml", "text/xml"}, {"gz", "application/octet-stream"}, {"", "application/octet-stream"}};
     for (const auto &c : cases)
         QCOMPARE(NetworkRequest::defaultContentType(c.first), c.second);
+}
+
+void TestNetworkRequest::redaction_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("user info") << "see http://bob:pw1@h.test/p" << "see http://***@h.test/p";
+    QTest::newRow("user only") << "http://bob@h.test/" << "http://***@h.test/";
+    QTest::newRow("secret names") << "http://h.test/p?Token=a&PASSWORD=b&user_pwd=c&mySecret=d&api_KEY=e"
+                                  << "http://h.test/p?Token=***&PASSWORD=***&user_pwd=***&mySecret=***&api_KEY=***";
+    QTest::newRow("plain names") << "http://h.test/p?keyboard=a&monkeys=b&x=1&flag"
+                                 << "http://h.test/p?keyboard=a&monkeys=b&x=1&flag";
+    // QUrl prints unreserved characters decoded.
+    QTest::newRow("encoded name") << "http://h.test/p?pass%77ord=z&a=%41" << "http://h.test/p?password=***&a=A";
+    QTest::newRow("two urls") << "a http://u:p@x.test/ b https://y.test/?key=k end"
+                              << "a http://***@x.test/ b https://y.test/?key=*** end";
+    QTest::newRow("no url") << "Connection refused" << "Connection refused";
+}
+
+void TestNetworkRequest::redaction()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(NetworkRedaction::text(input), expected);
 }
 
 QTEST_GUILESS_MAIN(TestNetworkRequest)

@@ -66,14 +66,25 @@ TestCase {
         compare(errors.count, 1);
     }
 
-    function test_twentyRedirectsFollowed() {
-        // /loop/N redirects to N+1; the 20th hop lands on /echo through a relative chain.
-        var r = createTemporaryObject(requestComponent, testCase, {
-            url: redirectUrl(302, redirectUrl(302, peers.http + "/echo?two")) });
+    function test_redirectLimit_data() {
+        // /loop/1?end=20 ends on /echo after 20 redirects; /loop/0?end=20 needs 21.
+        return [
+            { tag: "20 followed", path: "/loop/1?end=20", error: 0, status: 200 },
+            { tag: "21st refused", path: "/loop/0?end=20", error: 10, status: 302 },
+            { tag: "two, relative", path: "/redirect/302?to=" + encodeURIComponent("/loop/19?end=20"), error: 0, status: 200 },
+        ];
+    }
+
+    function test_redirectLimit(data) {
+        var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + data.path });
         r.send();
-        tryCompare(r, "readyState", 4, 5000);
-        compare(r.errorCode, 0);
-        compare(JSON.parse(r.responseText).path, "/echo?two");
+        tryCompare(r, "readyState", 4, 10000);
+        compare(r.errorCode, data.error);
+        compare(r.status, data.status);
+        if (data.error === 0)
+            compare(JSON.parse(r.responseText).path, "/echo?looped");
+        else
+            compare(r.errorText, "Too many redirects");
     }
 
     function test_credentials_data() {

@@ -42,7 +42,7 @@ TestCase {
 
     function test_oldFileSurvives_data() {
         return [
-            { tag: "error status", path: "/status/500", code: 403 },
+            { tag: "error status", path: "/status/500", code: 401 },
             { tag: "short body", path: "/truncated", code: 2 },
             { tag: "broken chunking", path: "/chunked/broken", code: 2, qtMayMiss: true },
             { tag: "abort", path: "/slow?pause=2", code: 5, abort: true },
@@ -60,10 +60,7 @@ TestCase {
         tryCompare(r, "readyState", 4, 5000);
         if (data.qtMayMiss && r.errorCode === 0)
             skip("Qt finished a cut chunked body as complete");
-        if (data.code !== 403)
-            compare(r.errorCode, data.code);
-        else
-            verify(r.errorCode !== 0);
+        compare(r.errorCode, data.code);
         compare(errors.count, 1);
         compare(peers.readText(folder + "/target.bin"), "old contents");
         compare(peers.entries(folder), [".keep", "target.bin"]);
