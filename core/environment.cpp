@@ -79,6 +79,10 @@ bool Environment::isEmpty(const QString &name) const
 void Environment::setValues(const QVariantMap &values, bool overwrite)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!isValidName(it.key())) {
+            qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "Invalid variable name:" << it.key();
+            continue;
+        }
         const QByteArray name = it.key().toUtf8();
         if (!overwrite && qEnvironmentVariableIsSet(name.constData()))
             continue;

@@ -97,6 +97,15 @@ private slots:
         QCOMPARE(qgetenv("OMBRIX_NEW"), QByteArray("7"));
         Environment::setValues({{"OMBRIX_KEEP", "changed"}}, true);
         QCOMPARE(qgetenv("OMBRIX_KEEP"), QByteArray("changed"));
+
+        // A name with "=" would change another variable; an empty one is no name.
+        qputenv("OMBRIX_A", "B=x");
+        MessageCapture capture;
+        capture.setForward(false);
+        Environment::setValues({{"OMBRIX_A=B", "y"}, {QString(), "z"}, {"OMBRIX_NEXT", "n"}}, true);
+        QCOMPARE(qgetenv("OMBRIX_A"), QByteArray("B=x"));
+        QCOMPARE(qgetenv("OMBRIX_NEXT"), QByteArray("n"));
+        QCOMPARE(capture.texts("Velmora.Ombrix.Core", QtWarningMsg).filter("Invalid variable name:").size(), 2);
     }
 
     void standardPaths()
