@@ -552,7 +552,8 @@ void NetworkRequest::appendResponse(const QByteArray &data)
         // clean completion; the old file survives every failure.
         const QString path = resolvedResponsePath();
         auto *file = new QSaveFile(path);
-        if (file->open(QIODevice::WriteOnly)) {
+        // Unbuffered: a buffered tail that fails at commit would still commit a cut file.
+        if (file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             m_responseFile = file;
         } else {
             delete file;

@@ -21,6 +21,7 @@ private slots:
     void noManager();
     void memoryCap();
     void destroyedInFlight();
+    void fullDisk_data();
     void fullDisk();
     void encodeRestValue_data();
     void encodeRestValue();
@@ -97,8 +98,17 @@ void TestNetworkRequest::destroyedInFlight()
     QTRY_VERIFY(m_manager.findChildren<QNetworkReply *>().isEmpty());
 }
 
+void TestNetworkRequest::fullDisk_data()
+{
+    // The limit is 1 MiB: a write fails mid-stream, or only the last few bytes do not fit.
+    QTest::addColumn<int>("size");
+    QTest::newRow("far past the limit") << 4000000;
+    QTest::newRow("just past the limit") << 1024 * 1024 + 5;
+}
+
 void TestNetworkRequest::fullDisk()
 {
+    QFETCH(int, size);
     if (qEnvironmentVariableIntValue("OMBRIX_FSIZE_LIMITED") != 1)
         QSKIP("runs under a file-size limit only");
     QTemporaryDir dir;
@@ -111,7 +121,7 @@ void TestNetworkRequest::fullDisk()
     NetworkRequest request;
     request.setNetworkAccessManager(&m_manager);
     QSignalSpy errors(&request, &NetworkRequest::error);
-    request.setUrl(QUrl(m_peers.http() + "/zeros/4000000"));
+    request.setUrl(QUrl(m_peers.http() + "/zeros/" + QString::number(size)));
     request.setResponsePath(target);
     request.send(QVariant());
     QVERIFY(waitDone(request));
