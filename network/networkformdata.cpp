@@ -34,11 +34,11 @@ bool NetworkFormData::appendDevice(QIODevice *device)
     return true;
 }
 
-bool NetworkFormData::appendPath(const QString &path, qint64 offset, qint64 size)
+bool NetworkFormData::appendPath(const QString &path, qint64 offset, qint64 size, const QString &loggedPath)
 {
     auto *file = new QFile(path);
     if (!file->open(QIODevice::ReadOnly)) {
-        qDebug() << Q_FUNC_INFO << "Cannot open: " << path;
+        qDebug() << Q_FUNC_INFO << "Cannot open: " << (loggedPath.isNull() ? path : loggedPath);
         file->deleteLater();
         return false;
     }

@@ -20,7 +20,8 @@ public:
 
     bool append(const QByteArray &bytes);
     bool appendDevice(QIODevice *device);
-    bool appendPath(const QString &path, qint64 offset = 0, qint64 size = -1);
+    // loggedPath stands for the path in the log line (a masked text for a secret field).
+    bool appendPath(const QString &path, qint64 offset = 0, qint64 size = -1, const QString &loggedPath = QString());
     void clear();
 
     bool isAborted() const { return m_aborted; }

@@ -923,14 +923,15 @@ void NetworkRequest::sendFormData(const QVariantMap &body, const QVariantMap &he
         header += "Content-Type: " + contentType.toUtf8() + crlf;
         header += crlf;
         m_formData->append(header);
-        if (!m_formData->appendPath(path, offset, size)) {
+        const QString shownPath = secret ? NetworkRedaction::mask() : path;
+        if (!m_formData->appendPath(path, offset, size, shownPath)) {
             NetworkFormData *formData = m_formData;
             m_formData = nullptr;
             formData->disconnect(this);
             formData->deleteLater();
             resetExchange();
             setErrorCode(-1);
-            setErrorText(QStringLiteral("Cannot open %1").arg(secret ? NetworkRedaction::mask() : path));
+            setErrorText(QStringLiteral("Cannot open %1").arg(shownPath));
             emit error();
             setReadyState(ReadyStateComplete);
             return;

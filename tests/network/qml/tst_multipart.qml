@@ -152,6 +152,14 @@ TestCase {
         verify(peers.logCount("param") >= 2);
     }
 
+    function test_secretMissingFile() {
+        // The file reference of a secret field is masked in every line, the failed open's too.
+        var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + "/echo", method: "POST" });
+        r.send({ token: "@" + testEnv.tempPath + "/tok-XYZ.bin" });
+        compare(r.readyState, 4);
+        compare(r.errorText, "Cannot open ***");
+    }
+
     function cleanupTestCase() {
         compare(peers.leakedLines(), []);
     }
