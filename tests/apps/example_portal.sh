@@ -11,13 +11,6 @@ app=$HOME/Velmora/Zintara/Apps/local
 mkdir -p "$app"
 echo '{}' > "$app/appinfo.json"
 echo '{"id": "item0003", "title": "Local copy", "modified": 1700000000123}' > "$app/iteminfo.json"
-# Under LeakSanitizer: the harness's suppressions plus those of Qt's image handling.
-if [[ "${LSAN_OPTIONS:-}" == *suppressions=* ]]; then
-    supp=${LSAN_OPTIONS#*suppressions=}
-    supp=${supp%%:*}
-    cat "$supp" "$OMBRIX_SOURCE_DIR/tests/apps/example_images.supp" > "$TMPDIR/lsan.supp"
-    export LSAN_OPTIONS=${LSAN_OPTIONS/"$supp"/"$TMPDIR/lsan.supp"}
-fi
 status=0
 OMBRIX_EXAMPLE=$2 OMBRIX_EXAMPLE_PORTAL=http://127.0.0.1:$port "$1" || status=$?
 grep -q '"/sharing/rest/search"' "$TMPDIR/portal/requests.log" || { echo "no search reached the portal"; status=1; }
