@@ -13,6 +13,7 @@ private slots:
     void logLines();
     void setData();
     void factories();
+    void textOfFullBuffer();
 };
 
 void TestBinaryData::logLines()
@@ -73,6 +74,24 @@ void TestBinaryData::factories()
     // A byte array from the engine arrives as an ArrayBuffer and is copied.
     QScopedPointer<BinaryData> fromBuffer(BinaryData::fromValue(engine.toScriptValue(QByteArray("xyz"))));
     QCOMPARE(fromBuffer->bytes(), QByteArray("xyz"));
+}
+
+void TestBinaryData::textOfFullBuffer()
+{
+    if (qEnvironmentVariableIsEmpty("BINARYDATA_LARGE"))
+        QSKIP("run as tst_binarydata.large");
+    // A buffer at the ceiling is more than Qt's decoders can take: refused, not aborted.
+    BinaryData b;
+    b.fill('A', BinaryData::maximumSize);
+    QCOMPARE(b.size(), BinaryData::maximumSize);
+    for (const auto encoding : {BinaryData::TextEncodingUtf8, BinaryData::TextEncodingLatin1,
+                                BinaryData::TextEncodingLocal8Bit, BinaryData::TextEncodingUtf16}) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Size out of range: 1073741824$")));
+        QVERIFY(b.stringData(encoding).isEmpty());
+    }
+    // A text in the buffer ends at its first zero byte.
+    b.setDataAt(4, 0);
+    QCOMPARE(b.stringData(), QStringLiteral("AAAA"));
 }
 
 QTEST_GUILESS_MAIN(TestBinaryData)
