@@ -14,6 +14,7 @@ private slots:
     void setData();
     void factories();
     void textOfFullBuffer();
+    void factoryTextPastCeiling();
 };
 
 void TestBinaryData::logLines()
@@ -92,6 +93,23 @@ void TestBinaryData::textOfFullBuffer()
     // A text in the buffer ends at its first zero byte.
     b.setDataAt(4, 0);
     QCOMPARE(b.stringData(), QStringLiteral("AAAA"));
+}
+
+void TestBinaryData::factoryTextPastCeiling()
+{
+    if (qEnvironmentVariableIsEmpty("BINARYDATA_LARGE"))
+        QSKIP("run as tst_binarydata.large");
+    // As for setStringData: a text whose UTF-8 could pass the ceiling is refused.
+    QJSEngine engine;
+    const int fits = BinaryData::maximumSize / 3;
+    QScopedPointer<BinaryData> atCeiling(BinaryData::fromValue(engine.toScriptValue(QString(fits, QLatin1Char('a')))));
+    QCOMPARE(atCeiling->size(), fits);
+    atCeiling.reset();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Size out of range: 1073741826$")));
+    QScopedPointer<BinaryData> past(BinaryData::fromValue(engine.toScriptValue(QString(fits + 1, QLatin1Char('a')))));
+    QVERIFY(past->isNull());
+    QCOMPARE(QQmlEngine::objectOwnership(past.data()), QQmlEngine::JavaScriptOwnership);
 }
 
 QTEST_GUILESS_MAIN(TestBinaryData)
