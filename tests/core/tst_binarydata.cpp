@@ -14,7 +14,7 @@ private slots:
     void setData();
     void factories();
     void textOfFullBuffer();
-    void factoryTextPastCeiling();
+    void textsPastCeiling();
 };
 
 void TestBinaryData::logLines()
@@ -95,21 +95,37 @@ void TestBinaryData::textOfFullBuffer()
     QCOMPARE(b.stringData(), QStringLiteral("AAAA"));
 }
 
-void TestBinaryData::factoryTextPastCeiling()
+void TestBinaryData::textsPastCeiling()
 {
     if (qEnvironmentVariableIsEmpty("BINARYDATA_LARGE"))
         QSKIP("run as tst_binarydata.large");
-    // As for setStringData: a text whose UTF-8 could pass the ceiling is refused.
-    QJSEngine engine;
+    // A text whose encoding could pass the ceiling is refused, whatever its actual bytes.
+    const QRegularExpression refused(QStringLiteral("Size out of range: 1073741826$"));
+    BinaryData b(QByteArray("abc"));
+    QSignalSpy dataSpy(&b, &BinaryData::dataChanged);
+    // Two bytes per unit in UTF-16.
+    QString text(BinaryData::maximumSize / 2 + 1, QLatin1Char('a'));
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    b.setStringData(text, BinaryData::TextEncodingUtf16);
+    text.clear();
+    // Three in UTF-8.
     const int fits = BinaryData::maximumSize / 3;
-    QScopedPointer<BinaryData> atCeiling(BinaryData::fromValue(engine.toScriptValue(QString(fits, QLatin1Char('a')))));
-    QCOMPARE(atCeiling->size(), fits);
-    atCeiling.reset();
+    text = QString(fits + 1, QLatin1Char('a'));
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    b.setStringData(text);
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    b.setData(text);
+    QCOMPARE(b.bytes(), QByteArray("abc"));
+    QCOMPARE(dataSpy.count(), 0);
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Size out of range: 1073741826$")));
-    QScopedPointer<BinaryData> past(BinaryData::fromValue(engine.toScriptValue(QString(fits + 1, QLatin1Char('a')))));
+    QJSEngine engine;
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    QScopedPointer<BinaryData> past(BinaryData::fromValue(engine.toScriptValue(text)));
     QVERIFY(past->isNull());
     QCOMPARE(QQmlEngine::objectOwnership(past.data()), QQmlEngine::JavaScriptOwnership);
+    text.chop(1);
+    QScopedPointer<BinaryData> atCeiling(BinaryData::fromValue(engine.toScriptValue(text)));
+    QCOMPARE(atCeiling->size(), fits);
 }
 
 QTEST_GUILESS_MAIN(TestBinaryData)
