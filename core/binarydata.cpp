@@ -70,7 +70,15 @@ BinaryData *BinaryData::fromByteArray(const QByteArray &bytes, QObject *parent)
 
 BinaryData *BinaryData::fromValue(const QJSValue &value, QObject *parent)
 {
-    return fromByteArray(StringUtility::toValueData(value, StringUtility::TextEncodingUtf8), parent);
+    const qint64 bound = value.isString() ? encodedSizeBound(value.toString(), TextEncodingUtf8) : 0;
+    QByteArray bytes;
+    if (bound > maximumSize
+        || !allocated([&] { bytes = StringUtility::toValueData(value, StringUtility::TextEncodingUtf8); })
+        || bytes.size() > maximumSize) {
+        qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "Size out of range:" << qMax<qint64>(bound, bytes.size());
+        bytes = QByteArray();
+    }
+    return fromByteArray(bytes, parent);
 }
 
 void BinaryData::setSize(int size)

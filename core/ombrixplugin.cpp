@@ -125,12 +125,12 @@ void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
     qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << "Offline storage path:" << engine->offlineStoragePath();
 
     // Switching the system configuration on resets the application proxy, so only the first
-    // engine of the process does it; later engines keep whatever proxy the app set.
+    // engine of the process does it, and not even that one once the proxy has been taken over;
+    // later engines keep whatever proxy the app set.
     static bool networkInitialized = false;
-    if (!networkInitialized) {
-        networkInitialized = true;
+    if (!networkInitialized && !NetworkProxy::systemProxyTakenOver())
         initializeNetwork();
-    }
+    networkInitialized = true;
 
     auto *translator = new QTranslator(engine);
     const QStringList languages = QLocale::system().uiLanguages();

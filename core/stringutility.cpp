@@ -6,6 +6,23 @@
 #include <QTextCodec>
 #include <QVariant>
 
+#include <limits>
+
+namespace {
+
+// The longest text a QString holds: its allocation, header included, must fit in an int.
+constexpr int maximumStringLength = int((std::numeric_limits<int>::max() - sizeof(QArrayData)) / sizeof(QChar)) - 1;
+
+// Qt's decoders make room for one character per input byte; past the longest QString they abort.
+bool decodable(int byteCount, const char *function)
+{
+    if (byteCount <= maximumStringLength)
+        return true;
+    qWarning() << function << "Size out of range:" << byteCount;
+    return false;
+}
+
+} // namespace
 
 QString StringUtility::toString(const QByteArray &bytes, TextEncoding encoding)
 {
@@ -26,6 +43,8 @@ QString StringUtility::toString(const QByteArray &bytes, TextEncoding encoding)
         // The codec reads unaligned bytes, takes a leading byte-order mark (either order) and
         // drops it, and uses the host's order without one, exactly as QString::fromUtf16.
         static QTextCodec *const utf16 = QTextCodec::codecForMib(1015);
+        if (!decodable(2 * length, Q_FUNC_INFO))
+            return QString();
         return utf16->toUnicode(data, 2 * length);
     }
     default:
@@ -36,6 +55,8 @@ QString StringUtility::toString(const QByteArray &bytes, TextEncoding encoding)
     if (bytes.isNull())
         return QString();
     const int length = int(qstrnlen(bytes.constData(), uint(bytes.size())));
+    if (!decodable(length, Q_FUNC_INFO))
+        return QString();
     switch (encoding) {
     case TextEncodingLatin1:
         return QString::fromLatin1(bytes.constData(), length);

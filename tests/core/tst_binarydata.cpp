@@ -13,6 +13,8 @@ private slots:
     void logLines();
     void setData();
     void factories();
+    void textOfFullBuffer();
+    void textsPastCeiling();
 };
 
 void TestBinaryData::logLines()
@@ -73,6 +75,57 @@ void TestBinaryData::factories()
     // A byte array from the engine arrives as an ArrayBuffer and is copied.
     QScopedPointer<BinaryData> fromBuffer(BinaryData::fromValue(engine.toScriptValue(QByteArray("xyz"))));
     QCOMPARE(fromBuffer->bytes(), QByteArray("xyz"));
+}
+
+void TestBinaryData::textOfFullBuffer()
+{
+    if (qEnvironmentVariableIsEmpty("BINARYDATA_LARGE"))
+        QSKIP("run as tst_binarydata.large");
+    // A buffer at the ceiling is more than Qt's decoders can take: refused, not aborted.
+    BinaryData b;
+    b.fill('A', BinaryData::maximumSize);
+    QCOMPARE(b.size(), BinaryData::maximumSize);
+    for (const auto encoding : {BinaryData::TextEncodingUtf8, BinaryData::TextEncodingLatin1,
+                                BinaryData::TextEncodingLocal8Bit, BinaryData::TextEncodingUtf16}) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Size out of range: 1073741824$")));
+        QVERIFY(b.stringData(encoding).isEmpty());
+    }
+    // A text in the buffer ends at its first zero byte.
+    b.setDataAt(4, 0);
+    QCOMPARE(b.stringData(), QStringLiteral("AAAA"));
+}
+
+void TestBinaryData::textsPastCeiling()
+{
+    if (qEnvironmentVariableIsEmpty("BINARYDATA_LARGE"))
+        QSKIP("run as tst_binarydata.large");
+    // A text whose encoding could pass the ceiling is refused, whatever its actual bytes.
+    const QRegularExpression refused(QStringLiteral("Size out of range: 1073741826$"));
+    BinaryData b(QByteArray("abc"));
+    QSignalSpy dataSpy(&b, &BinaryData::dataChanged);
+    // Two bytes per unit in UTF-16.
+    QString text(BinaryData::maximumSize / 2 + 1, QLatin1Char('a'));
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    b.setStringData(text, BinaryData::TextEncodingUtf16);
+    text.clear();
+    // Three in UTF-8.
+    const int fits = BinaryData::maximumSize / 3;
+    text = QString(fits + 1, QLatin1Char('a'));
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    b.setStringData(text);
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    b.setData(text);
+    QCOMPARE(b.bytes(), QByteArray("abc"));
+    QCOMPARE(dataSpy.count(), 0);
+
+    QJSEngine engine;
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    QScopedPointer<BinaryData> past(BinaryData::fromValue(engine.toScriptValue(text)));
+    QVERIFY(past->isNull());
+    QCOMPARE(QQmlEngine::objectOwnership(past.data()), QQmlEngine::JavaScriptOwnership);
+    text.chop(1);
+    QScopedPointer<BinaryData> atCeiling(BinaryData::fromValue(engine.toScriptValue(text)));
+    QCOMPARE(atCeiling->size(), fits);
 }
 
 QTEST_GUILESS_MAIN(TestBinaryData)

@@ -26,6 +26,7 @@ private slots:
     void socksProxyGoesDirect();
     void proxyWithoutHost();
     void laterEngineKeepsAppProxy();
+    void firstEngineAfterTakeOverKeepsProxy();
     void setters();
 
 private:
@@ -188,6 +189,24 @@ void TestNetworkProxy::laterEngineKeepsAppProxy()
     // A second Network looks nothing up again.
     Network other;
     QCOMPARE(other.proxy()->url(), QUrl(QStringLiteral("http://app-proxy.invalid:3129")));
+}
+
+void TestNetworkProxy::firstEngineAfterTakeOverKeepsProxy()
+{
+    // The take-over runs before any engine has loaded the plug-in.
+    qputenv("http_proxy", "http://sys-proxy.invalid:3131");
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    Network network;
+    QCOMPARE(network.proxy()->url(), QUrl(QStringLiteral("http://sys-proxy.invalid:3131")));
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.15\nimport Velmora.Ombrix 1.0\nQtObject {}\n", QUrl());
+    QScopedPointer<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(network.proxy()->type(), NetworkProxy::HttpProxy);
+    QCOMPARE(network.proxy()->url(), QUrl(QStringLiteral("http://sys-proxy.invalid:3131")));
+    QVERIFY(!QNetworkProxyFactory::usesSystemConfiguration());
 }
 
 void TestNetworkProxy::setters()
