@@ -45,7 +45,8 @@ function(ombrix_add_qml_plugin target)
         # The type description is dumped from the linked plug-in in the hermetic test environment.
         set(_types "${_out}/plugins.qmltypes")
         add_custom_command(OUTPUT "${_types}"
-            COMMAND "${OMBRIX_ENV_RUNNER}" --preload-asan --
+            # Qt's dump tool never frees its engine: its exit leaks are not ours.
+            COMMAND "${OMBRIX_ENV_RUNNER}" --preload-asan --env ASAN_OPTIONS=detect_odr_violation=0:detect_leaks=0 --
                     "${OMBRIX_QMLPLUGINDUMP}" -nonrelocatable -output "${_types}"
                     "${ARG_URI}" 1.0 "${OMBRIX_QML_DIR}"
             DEPENDS ${target} "${_out}/qmldir"
