@@ -274,11 +274,17 @@ bool PortalPackageRequest::saveItemInfo()
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Writing" << path;
     if (!JsonUtility::writeFile(path, m_itemInfo))
         return false;
+    stampModified(path);
+    return true;
+}
+
+// Files this request writes carry the item's time, so a fresh install compares as unchanged.
+void PortalPackageRequest::stampModified(const QString &path) const
+{
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
         m_itemInfo.value(QStringLiteral("modified")).toLongLong(), Qt::UTC);
     if (!FileUtility::setDateTime(path, modified, modified))
         qWarning() << Q_FUNC_INFO << "Error setting date/time" << path << modified;
-    return true;
 }
 
 void PortalPackageRequest::requestThumbnail()
@@ -319,6 +325,7 @@ void PortalPackageRequest::onThumbnailCompleted()
     // Only the exact "jpg" suffix is converted; "JPG" and "jpeg" stay as delivered.
     if (suffix == QLatin1String("jpg") && convertThumbnail())
         name = QStringLiteral("thumbnail/thumbnail.png");
+    stampModified(stagingFilePath(name.mid(name.indexOf(QLatin1Char('/')) + 1)));
     if (name != thumb) {
         m_itemInfo.insert(QStringLiteral("thumbnail"), name);
         if (!saveItemInfo())

@@ -65,6 +65,7 @@ private slots:
 private:
     bool unpack(const QString &path);
     bool saveItemInfo();
+    void stampModified(const QString &path) const;
     void requestThumbnail();
     bool convertThumbnail();
     void thumbnailFailed();

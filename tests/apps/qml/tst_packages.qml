@@ -199,6 +199,8 @@ TestCase {
         compare(readJson(folder + "/iteminfo.json").thumbnail, data.thumbnail);
         if (data.files.length > 0 && data.id === "thumbjpg")
             compare(helper.imageFormat(folder + "/thumbnail.png"), "png");
+        // The thumbnail carries the item's time, as "iteminfo.json" does.
+        data.files.forEach(function (name) { compare(helper.fileTime(folder + "/" + name), 1700000000, name); });
     }
 
     function test_tilePackage() {
