@@ -316,6 +316,7 @@ void PortalPackageRequest::onThumbnailCompleted()
 
     QString message;
     if (isErrorBody(m_thumbnailPath, message)) {
+        QFile::remove(m_thumbnailPath);
         thumbnailFailed();
         return;
     }
@@ -352,9 +353,8 @@ bool PortalPackageRequest::convertThumbnail()
 
 void PortalPackageRequest::thumbnailFailed()
 {
+    // A failed transfer writes nothing: a file of that name came with the archive and stays.
     qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail download failed:" << m_thumbnailRequest->url().toString();
-    if (!m_thumbnailPath.isEmpty())
-        QFile::remove(m_thumbnailPath);
     finish();
 }
 

@@ -203,6 +203,20 @@ TestCase {
         data.files.forEach(function (name) { compare(helper.fileTime(folder + "/" + name), 1700000000, name); });
     }
 
+    function test_failedThumbnailKeepsPackageFile_data() {
+        return [ { tag: "404", mode: "404" }, { tag: "500", mode: "500" }, { tag: "truncated", mode: "truncate" } ];
+    }
+
+    function test_failedThumbnailKeepsPackageFile(data) {
+        // A thumbnail download that wrote nothing leaves the archive's own file alone.
+        helper.setFaults({ thumbnail: { thumbkeep: data.mode } });
+        downloadItem("thumbkeep", ItemPackage.Ready);
+        var folder = root + "/Data/thumbkeep";
+        compare(helper.entries(folder), ["a.txt", "iteminfo.json", "thumbnail.png"]);
+        compare(helper.imageFormat(folder + "/thumbnail.png"), "png");
+        compare(readJson(folder + "/iteminfo.json").thumbnail, "thumbnail/ago.png");
+    }
+
     function test_tilePackage() {
         var result = downloadItem("tile0001", ItemPackage.Ready);
         compare(result.log, ["itemIdChanged", "statusChanged", "downloadStarted", "statusChanged", "downloadComplete"]);
