@@ -90,8 +90,11 @@ void PortalPackageRequest::setTransferTimeout(int milliseconds)
 
 void PortalPackageRequest::clearErrors()
 {
+    // Later: a new run may start from a receiver of the last error, with that error still being
+    // handed to the receivers after it.
     const QList<OmbrixError *> errors = findChildren<OmbrixError *>(QString(), Qt::FindDirectChildrenOnly);
-    qDeleteAll(errors);
+    for (OmbrixError *error : errors)
+        error->deleteLater();
 }
 
 void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)

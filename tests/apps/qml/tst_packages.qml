@@ -261,6 +261,27 @@ TestCase {
         verify(!pkg.exists("../Data"));
     }
 
+    function test_retryFromStatusHandler() {
+        // A retry started while the error is being reported must not take the error object away
+        // from the receivers still to come.
+        helper.setFaults({ info: { dep0001: "404" } });
+        var pkg = newItemPackage();
+        var retried = false;
+        pkg.statusChanged.connect(function () {
+            if (pkg.status === ItemPackage.Error && !retried) {
+                retried = true;
+                helper.setFaults({});
+                pkg.download("dep0001");
+            }
+        });
+        var errors = [];
+        pkg.downloadError.connect(function (e) { errors.push([e.code, e.message]); });
+        pkg.download("dep0001");
+        tryCompare(pkg, "status", ItemPackage.Ready, 20000);
+        verify(retried);
+        compare(errors, [[404, "Error downloading:"]]);
+    }
+
     function test_downloadInProgress() {
         var pkg = newItemPackage();
         var ids = [];
