@@ -158,6 +158,11 @@ QString PortalPackageRequest::stagingFilePath(const QString &name) const
     return m_stagingPath + QLatin1Char('/') + name;
 }
 
+QString PortalPackageRequest::thumbnailDownloadPath() const
+{
+    return stagingFilePath(QStringLiteral(".thumbnail.download"));
+}
+
 bool PortalPackageRequest::makeStagingFolder()
 {
     const QString output = m_outputFolder.absolutePath();
@@ -306,7 +311,7 @@ void PortalPackageRequest::requestThumbnail()
     }
     m_thumbnailPath = stagingFilePath(QStringLiteral("thumbnail.") + suffix);
     m_thumbnailRequest->setUrl(QUrl(url));
-    m_thumbnailRequest->setResponsePath(m_thumbnailPath);
+    m_thumbnailRequest->setResponsePath(thumbnailDownloadPath());
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << url << m_thumbnailPath;
     m_thumbnailRequest->send(m_portal->defaultParams(), QVariantMap());
 }
@@ -317,9 +322,18 @@ void PortalPackageRequest::onThumbnailCompleted()
         return;
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_thumbnailPath;
 
+    // The body lands aside: an error reply must not replace a file of that name from the archive.
+    const QString downloaded = thumbnailDownloadPath();
     QString message;
-    if (isErrorBody(m_thumbnailPath, message)) {
+    if (isErrorBody(downloaded, message)) {
+        QFile::remove(downloaded);
+        thumbnailFailed();
+        return;
+    }
+    if (QFileInfo::exists(m_thumbnailPath))
         QFile::remove(m_thumbnailPath);
+    if (!QFile::rename(downloaded, m_thumbnailPath)) {
+        QFile::remove(downloaded);
         thumbnailFailed();
         return;
     }

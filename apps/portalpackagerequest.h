@@ -74,6 +74,7 @@ private:
     bool install();
     QString itemFolderPath() const;
     QString stagingFilePath(const QString &name) const;
+    QString thumbnailDownloadPath() const;
     QString dataFilePath() const;
     bool isErrorBody(const QString &path, QString &message) const;
     bool makeStagingFolder();

@@ -204,11 +204,12 @@ TestCase {
     }
 
     function test_failedThumbnailKeepsPackageFile_data() {
-        return [ { tag: "404", mode: "404" }, { tag: "500", mode: "500" }, { tag: "truncated", mode: "truncate" } ];
+        return [ { tag: "404", mode: "404" }, { tag: "500", mode: "500" }, { tag: "truncated", mode: "truncate" },
+                 { tag: "error body", mode: "missing" } ];
     }
 
     function test_failedThumbnailKeepsPackageFile(data) {
-        // A thumbnail download that wrote nothing leaves the archive's own file alone.
+        // A failed thumbnail download leaves the archive's own file alone.
         helper.setFaults({ thumbnail: { thumbkeep: data.mode } });
         downloadItem("thumbkeep", ItemPackage.Ready);
         var folder = root + "/Data/thumbkeep";
