@@ -90,8 +90,11 @@ void PortalPackageRequest::setTransferTimeout(int milliseconds)
 
 void PortalPackageRequest::clearErrors()
 {
+    // Later: a new run may start from a receiver of the last error, with that error still being
+    // handed to the receivers after it.
     const QList<OmbrixError *> errors = findChildren<OmbrixError *>(QString(), Qt::FindDirectChildrenOnly);
-    qDeleteAll(errors);
+    for (OmbrixError *error : errors)
+        error->deleteLater();
 }
 
 void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)
@@ -153,6 +156,11 @@ QString PortalPackageRequest::itemFolderPath() const
 QString PortalPackageRequest::stagingFilePath(const QString &name) const
 {
     return m_stagingPath + QLatin1Char('/') + name;
+}
+
+QString PortalPackageRequest::thumbnailDownloadPath() const
+{
+    return stagingFilePath(QStringLiteral(".thumbnail.download"));
 }
 
 bool PortalPackageRequest::makeStagingFolder()
@@ -274,11 +282,17 @@ bool PortalPackageRequest::saveItemInfo()
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Writing" << path;
     if (!JsonUtility::writeFile(path, m_itemInfo))
         return false;
+    stampModified(path);
+    return true;
+}
+
+// Files this request writes carry the item's time, so a fresh install compares as unchanged.
+void PortalPackageRequest::stampModified(const QString &path) const
+{
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
         m_itemInfo.value(QStringLiteral("modified")).toLongLong(), Qt::UTC);
     if (!FileUtility::setDateTime(path, modified, modified))
         qWarning() << Q_FUNC_INFO << "Error setting date/time" << path << modified;
-    return true;
 }
 
 void PortalPackageRequest::requestThumbnail()
@@ -297,7 +311,7 @@ void PortalPackageRequest::requestThumbnail()
     }
     m_thumbnailPath = stagingFilePath(QStringLiteral("thumbnail.") + suffix);
     m_thumbnailRequest->setUrl(QUrl(url));
-    m_thumbnailRequest->setResponsePath(m_thumbnailPath);
+    m_thumbnailRequest->setResponsePath(thumbnailDownloadPath());
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << url << m_thumbnailPath;
     m_thumbnailRequest->send(m_portal->defaultParams(), QVariantMap());
 }
@@ -308,8 +322,18 @@ void PortalPackageRequest::onThumbnailCompleted()
         return;
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_thumbnailPath;
 
+    // The body lands aside: an error reply must not replace a file of that name from the archive.
+    const QString downloaded = thumbnailDownloadPath();
     QString message;
-    if (isErrorBody(m_thumbnailPath, message)) {
+    if (isErrorBody(downloaded, message)) {
+        QFile::remove(downloaded);
+        thumbnailFailed();
+        return;
+    }
+    if (QFileInfo::exists(m_thumbnailPath))
+        QFile::remove(m_thumbnailPath);
+    if (!QFile::rename(downloaded, m_thumbnailPath)) {
+        QFile::remove(downloaded);
         thumbnailFailed();
         return;
     }
@@ -319,6 +343,7 @@ void PortalPackageRequest::onThumbnailCompleted()
     // Only the exact "jpg" suffix is converted; "JPG" and "jpeg" stay as delivered.
     if (suffix == QLatin1String("jpg") && convertThumbnail())
         name = QStringLiteral("thumbnail/thumbnail.png");
+    stampModified(stagingFilePath(name.mid(name.indexOf(QLatin1Char('/')) + 1)));
     if (name != thumb) {
         m_itemInfo.insert(QStringLiteral("thumbnail"), name);
         if (!saveItemInfo())
@@ -345,9 +370,8 @@ bool PortalPackageRequest::convertThumbnail()
 
 void PortalPackageRequest::thumbnailFailed()
 {
+    // A failed transfer writes nothing: a file of that name came with the archive and stays.
     qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail download failed:" << m_thumbnailRequest->url().toString();
-    if (!m_thumbnailPath.isEmpty())
-        QFile::remove(m_thumbnailPath);
     finish();
 }
 

@@ -65,6 +65,7 @@ private slots:
 private:
     bool unpack(const QString &path);
     bool saveItemInfo();
+    void stampModified(const QString &path) const;
     void requestThumbnail();
     bool convertThumbnail();
     void thumbnailFailed();
@@ -73,6 +74,7 @@ private:
     bool install();
     QString itemFolderPath() const;
     QString stagingFilePath(const QString &name) const;
+    QString thumbnailDownloadPath() const;
     QString dataFilePath() const;
     bool isErrorBody(const QString &path, QString &message) const;
     bool makeStagingFolder();

@@ -152,6 +152,9 @@ def generate_packages(folder):
                                   ("thumbJPG", "thumbnail/Photo.JPG", {"Photo.JPG": png}),
                                   ("thumbnone", "", {})):
         write_item(folder, package_item(item_id, item_id, thumbnail=thumb), {"a.txt": "a\n"}, thumbnails=files)
+    # The archive ships its own thumbnail.png beside the portal's thumbnail.
+    write_item(folder, package_item("thumbkeep", "thumbkeep", thumbnail="thumbnail/ago.png"),
+               {"a.txt": "a\n", "thumbnail.png": png}, thumbnails={"ago.png": png})
     write_item(folder, package_item("crc0001", "Damaged"), data=crc_damaged_zip())
     # Too large for a file-size limit of 256 KiB.
     write_item(folder, package_item("big0001", "Big app", type="Native Application"),

@@ -242,7 +242,7 @@ private slots:
 
         m_portal.setFaults({});
         request.request("dep0001", false);
-        QVERIFY(!error);
+        QTRY_VERIFY(!error);
         QTRY_VERIFY_WITH_TIMEOUT(run.signalNames.contains("ready"), 10000);
     }
 };

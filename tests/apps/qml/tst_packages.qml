@@ -199,6 +199,23 @@ TestCase {
         compare(readJson(folder + "/iteminfo.json").thumbnail, data.thumbnail);
         if (data.files.length > 0 && data.id === "thumbjpg")
             compare(helper.imageFormat(folder + "/thumbnail.png"), "png");
+        // The thumbnail carries the item's time, as "iteminfo.json" does.
+        data.files.forEach(function (name) { compare(helper.fileTime(folder + "/" + name), 1700000000, name); });
+    }
+
+    function test_failedThumbnailKeepsPackageFile_data() {
+        return [ { tag: "404", mode: "404" }, { tag: "500", mode: "500" }, { tag: "truncated", mode: "truncate" },
+                 { tag: "error body", mode: "missing" } ];
+    }
+
+    function test_failedThumbnailKeepsPackageFile(data) {
+        // A failed thumbnail download leaves the archive's own file alone.
+        helper.setFaults({ thumbnail: { thumbkeep: data.mode } });
+        downloadItem("thumbkeep", ItemPackage.Ready);
+        var folder = root + "/Data/thumbkeep";
+        compare(helper.entries(folder), ["a.txt", "iteminfo.json", "thumbnail.png"]);
+        compare(helper.imageFormat(folder + "/thumbnail.png"), "png");
+        compare(readJson(folder + "/iteminfo.json").thumbnail, "thumbnail/ago.png");
     }
 
     function test_tilePackage() {
@@ -243,6 +260,27 @@ TestCase {
         verify(!pkg.exists("fileitem"));
         ignoreWarning(/Invalid item id:/);
         verify(!pkg.exists("../Data"));
+    }
+
+    function test_retryFromStatusHandler() {
+        // A retry started while the error is being reported must not take the error object away
+        // from the receivers still to come.
+        helper.setFaults({ info: { dep0001: "404" } });
+        var pkg = newItemPackage();
+        var retried = false;
+        pkg.statusChanged.connect(function () {
+            if (pkg.status === ItemPackage.Error && !retried) {
+                retried = true;
+                helper.setFaults({});
+                pkg.download("dep0001");
+            }
+        });
+        var errors = [];
+        pkg.downloadError.connect(function (e) { errors.push([e.code, e.message]); });
+        pkg.download("dep0001");
+        tryCompare(pkg, "status", ItemPackage.Ready, 20000);
+        verify(retried);
+        compare(errors, [[404, "Error downloading:"]]);
     }
 
     function test_downloadInProgress() {
