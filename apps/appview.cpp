@@ -35,6 +35,8 @@ AppView::AppView(AppletsPlayer *player, QWindow *parent)
     // Queued: a quit from Component.onCompleted would otherwise close the view before it is
     // shown, and showView would open it again for good.
     connect(engine(), &QQmlEngine::quit, this, &QWindow::close, Qt::QueuedConnection);
+    // Qt.exit(code) ends the event loop with that code; queued for the same reason.
+    connect(engine(), &QQmlEngine::exit, this, [](int code) { QCoreApplication::exit(code); }, Qt::QueuedConnection);
     connect(engine(), &QQmlEngine::warnings, this, &AppView::onWarnings);
 
     setResizeMode(QQuickView::SizeRootObjectToView);

@@ -253,6 +253,16 @@ folder = make_app(home, "quit", main="import QtQuick 2.15\nimport Velmora.Ombrix
 rc, err, facts = run(root, [folder], timeout=20)
 check("quit while loading", rc == 0, "exit %d" % rc, err)
 
+# Qt.exit(code) ends the player with that code, the settings written as on a quit.
+root, home = new_root()
+folder = make_app(home, "leave", main="import QtQuick 2.15\nimport Velmora.Ombrix 1.0\n"
+                                      "App { Component.onCompleted: { app.settings.setValue('left', true); "
+                                      "Qt.exit(3) } id: app }\n")
+rc, err, facts = run(root, [folder], timeout=20)
+check("exit with a code", rc == 3, "exit %d" % rc, err)
+saved = read_json(os.path.join(home, "Velmora", "Zintara", "Settings", "leave.json"))
+check("exit with a code", isinstance(saved, dict) and saved.get("left") is True, "settings %r" % (saved,), err)
+
 # Failures: no window, the exit status and the message.
 root, home = new_root()
 os.makedirs(os.path.join(home, "apps", "noinfo"))
