@@ -279,6 +279,10 @@ for case, args, status, text in FAILURES:
     rc, err, facts = run(root, args)
     check(case, rc == status, "exit %d" % rc, err)
     check(case, lines_with(err, text), "no %r" % text, err)
+    if case == "main.qml does not parse":
+        # The compile error itself reaches the log through the view's warnings.
+        check(case, [line for line in lines_with(err, "onWarnings") if "main.qml:2:13: Expected token" in line],
+              "no compile error line", err)
 
 for failure in failures:
     print("FAIL " + failure)
