@@ -161,6 +161,10 @@ def generate_packages(folder):
                {"appinfo.json": json.dumps({"title": "Big app"}), "main.qml": "Item {}\n"})
     with zipfile.ZipFile(os.path.join(folder, "items", "big0001", "data.zip"), "a", zipfile.ZIP_STORED) as archive:
         archive.writestr("random.bin", os.urandom(600 * 1024))
+    # Small to download, too large to unpack under that limit.
+    write_item(folder, package_item("zero0001", "Zeros app", type="Native Application"),
+               {"appinfo.json": json.dumps({"title": "Zeros app"}), "main.qml": "Item {}\n",
+                "zeros.bin": "\0" * (600 * 1024)})
     write_item(folder, package_item("slip0001", "Escaping"),
                {"../zipslip-esc.txt": "escaped\n", "inside.txt": "inside\n"})
     for item_id, name in (("name0001", "../x.tpk"), ("name0002", ".."), ("name0003", "a\\b"),

@@ -32,4 +32,25 @@ TestCase {
         compare(helper.entries(root + "/.cache/packages"), []);
         helper.stopPortal();
     }
+
+    // The archive fits, its entry does not: the failed write fails the unpacking.
+    function test_entryTooLarge() {
+        var port = helper.startPortal(testEnv.tempPath + "/packageportal");
+        verify(port > 0);
+        var portal = portalComponent.createObject(testCase, { portalUrl: "http://127.0.0.1:" + port, token: "t" });
+        var app = root + "/Apps/zero0001";
+        verify(helper.writeFile(app + "/old.txt", "old version"));
+        var info = appInfoComponent.createObject(testCase);
+        info.itemId = "zero0001";
+        var pkg = appPackageComponent.createObject(testCase, { portal: portal });
+        pkg.appInfo = info;
+        pkg.download();
+        tryCompare(pkg, "status", ItemPackage.Error, 20000);
+        compare(pkg.error.message, "Error unpacking:");
+        compare(helper.entries(app), ["old.txt"]);
+        compare(helper.readFile(app + "/old.txt"), "old version");
+        compare(helper.entries(root + "/Apps").filter(function (n) { return n.charAt(0) === "."; }), []);
+        compare(helper.entries(root + "/.cache/packages"), []);
+        helper.stopPortal();
+    }
 }
