@@ -99,6 +99,17 @@ struct ZipArchiveFile
     qint64 pendingStart = 0;
     std::vector<char> pending;
 
+    // A plain archive (classic end record right after its directory, one disk) is appended to
+    // without minizip loading its directory: minizip writes the new entry in create mode where
+    // the old directory began, its own directory and end record are caught here, and the old
+    // directory, the new central header and an updated end record go after the entry.
+    bool plain = false;
+    qint64 endPos = 0;
+    qint64 directorySize = 0;
+    bool capturing = false;
+    qint64 captureStart = 0;
+    std::vector<char> captured;
+
     ~ZipArchiveFile()
     {
         if (fd >= 0)
@@ -185,8 +196,51 @@ struct ZipArchiveFile
         originalSize = size;
         entries = count;
         cacheCurrent = true;
+        const char *end = cache.constData() + (endPos - cacheStart);
+        const qint64 commentLength = qint64(readLittleEndian(end + 20, 2));
+        plain = centralPos == endPos && directoryOffset + directorySize == quint64(endPos)
+            && readLittleEndian(end + 4, 4) == 0 && readLittleEndian(end + 8, 2) == count
+            && endPos + 22 + commentLength <= size;
+        this->endPos = endPos;
+        this->directorySize = qint64(directorySize);
         return true;
     }
+
+    // Old directory, new central header, end record with one entry more, old comment.
+    bool writeDirectory()
+    {
+        capturing = false;
+        const qint64 header = qint64(captured.size()) - 22;
+        if (header < 46 || memcmp(captured.data(), "PK\x01\x02", 4) != 0
+            || memcmp(captured.data() + header, "PK\x05\x06", 4) != 0
+            || readLittleEndian(captured.data() + header + 10, 2) != 1)
+            return false;
+        const char *oldEnd = cache.constData() + (endPos - cacheStart);
+        const qint64 commentLength = qint64(readLittleEndian(oldEnd + 20, 2));
+        const quint64 directoryEnd = quint64(captureStart + directorySize + header);
+        if (directoryEnd >= 0xFFFFFFFFu)
+            return false;
+        char record[22];
+        memcpy(record, oldEnd, 8);
+        const auto put = [&record](int at, quint64 value, int size) {
+            for (int i = 0; i < size; ++i)
+                record[at + i] = char(value >> (8 * i));
+        };
+        put(8, entries + 1, 2);
+        put(10, entries + 1, 2);
+        put(12, quint64(directorySize + header), 4);
+        put(16, quint64(captureStart), 4);
+        put(20, quint64(commentLength), 2);
+        position = captureStart;
+        const auto append = [this](const char *bytes, qint64 length) {
+            return length == 0 || writeBytes(bytes, length);
+        };
+        return append(cache.constData() + (endPos - directorySize - cacheStart), directorySize)
+            && append(captured.data(), header) && append(record, 22)
+            && append(oldEnd + 22, commentLength);
+    }
+
+    bool writeBytes(const char *bytes, qint64 length);
 
     bool restore()
     {
@@ -198,6 +252,26 @@ struct ZipArchiveFile
             && ::ftruncate(fd, originalSize) == 0;
     }
 };
+
+bool ZipArchiveFile::writeBytes(const char *bytes, qint64 length)
+{
+    if (failed)
+        return false;
+    cacheCurrent = false;
+    const qint64 pendingEnd = pendingStart + qint64(pending.size());
+    if (pending.empty() || position < pendingStart || position > pendingEnd) {
+        if (!flush())
+            return false;
+        pendingStart = position;
+    }
+    const size_t offset = size_t(position - pendingStart);
+    if (offset + size_t(length) > pending.size())
+        pending.resize(offset + size_t(length));
+    memcpy(pending.data() + offset, bytes, size_t(length));
+    position += length;
+    size = qMax(size, position);
+    return pending.size() < writeBufferSize || flush();
+}
 
 namespace {
 
@@ -238,24 +312,13 @@ uLong readArchive(voidpf, voidpf stream, void *buffer, uLong length)
 uLong writeArchive(voidpf, voidpf stream, const void *buffer, uLong length)
 {
     auto *file = static_cast<ZipArchiveFile *>(stream);
-    if (file->failed)
-        return 0;
-    file->cacheCurrent = false;
-    const qint64 pendingEnd = file->pendingStart + qint64(file->pending.size());
-    if (file->pending.empty() || file->position < file->pendingStart || file->position > pendingEnd) {
-        if (!file->flush())
-            return 0;
-        file->pendingStart = file->position;
+    if (file->capturing) {
+        const char *bytes = static_cast<const char *>(buffer);
+        file->captured.insert(file->captured.end(), bytes, bytes + length);
+        file->position += qint64(length);
+        return length;
     }
-    const size_t offset = size_t(file->position - file->pendingStart);
-    if (offset + length > file->pending.size())
-        file->pending.resize(offset + length);
-    memcpy(file->pending.data() + offset, buffer, length);
-    file->position += qint64(length);
-    file->size = qMax(file->size, file->position);
-    if (file->pending.size() >= writeBufferSize && !file->flush())
-        return 0;
-    return length;
+    return file->writeBytes(static_cast<const char *>(buffer), qint64(length)) ? length : 0;
 }
 
 ZPOS64_T tellArchive(voidpf, voidpf stream)
@@ -289,7 +352,10 @@ long seekArchive(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 // The descriptor stays open after minizip is done: a failed addition still restores through it.
 int closeArchive(voidpf, voidpf stream)
 {
-    return static_cast<ZipArchiveFile *>(stream)->flush() ? 0 : -1;
+    auto *file = static_cast<ZipArchiveFile *>(stream);
+    if (file->capturing && !file->writeDirectory())
+        file->failed = true;
+    return file->flush() ? 0 : -1;
 }
 
 int errorArchive(voidpf, voidpf stream)
@@ -425,6 +491,10 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
             releaseArchiveFile();
             return false;
         }
+        // Near 4 GiB minizip's own append, which can write Zip64 end records, takes over.
+        const qint64 bound = m_file->tailOffset + qint64(source.st_size) + qint64(source.st_size) / 1000
+            + m_file->directorySize + (1 << 20);
+        m_file->plain = m_file->plain && bound < qint64(0xFFFFFFFF);
     } else {
         // A new archive is written beside the old one and replaces it only when complete.
         QTemporaryFile temporary(m_path + QStringLiteral(".XXXXXX"));
@@ -535,6 +605,11 @@ bool ZipWriter::zwOpen(const QString &path, bool append)
     functions.zclose_file = closeArchive;
     functions.zerror_file = errorArchive;
     functions.opaque = m_file.get();
+    if (mode == APPEND_STATUS_ADDINZIP && m_file->plain) {
+        // minizip takes the current position as the start of what it writes.
+        mode = APPEND_STATUS_CREATE;
+        m_file->position = m_file->tailOffset;
+    }
     m_zip = zipOpen2_64(QFile::encodeName(path).constData(), mode, nullptr, &functions);
     return m_zip != nullptr;
 }
@@ -677,6 +752,11 @@ bool ZipWriter::zwAddFile(const QString &filePath, const QString &archivedFilePa
         qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO
                                 << minizipError("Error %d with zipfile in zipCloseFileInZip\n", result).constData();
         return false;
+    }
+    if (m_file && m_file->plain) {
+        // What minizip writes from here on is its directory of this one entry.
+        m_file->capturing = true;
+        m_file->captureStart = m_file->position;
     }
     return true;
 }

@@ -150,6 +150,14 @@ def wide(out):
             zf.writestr(info(f"wide/{'n' * 70}{i}.txt"), str(i))
 
 
+def prefixed(out):
+    """Data before the archive whose offsets do not count it, as in a self-extracting archive."""
+    with open(f"{out}/basic.zip", "rb") as f:
+        archive = f.read()
+    with open(f"{out}/prefixed.zip", "wb") as f:
+        f.write(b"#!/bin/sh\nexit 0\n" + archive)
+
+
 def zip64(out):
     with zipfile.ZipFile(f"{out}/zip64.zip", "w") as zf:
         with zf.open(info("small.txt"), "w", force_zip64=True) as f:
@@ -206,6 +214,7 @@ def main():
     many(out)
     full(out)
     wide(out)
+    prefixed(out)
     zip64(out)
     large(out)
     infozip(out)

@@ -152,21 +152,25 @@ private slots:
     }
 
     // Archives from other tools, from the bare end record to a central directory larger than
-    // the window searched for that record; a file that is no archive stays untouched.
+    // the window searched for that record, and one with leading data that its offsets leave out
+    // (unzip warns about those bytes); a file that is no archive stays untouched.
     void appendsToOtherArchives_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("empty") << "empty.zip" << true;
-        QTest::newRow("Info-ZIP") << "infozip.zip" << true;
-        QTest::newRow("wide directory") << "wide.zip" << true;
-        QTest::newRow("not a zip") << "notzip.zip" << false;
+        QTest::addColumn<bool>("unzipClean");
+        QTest::newRow("empty") << "empty.zip" << true << true;
+        QTest::newRow("Info-ZIP") << "infozip.zip" << true << true;
+        QTest::newRow("wide directory") << "wide.zip" << true << true;
+        QTest::newRow("leading data") << "prefixed.zip" << true << false;
+        QTest::newRow("not a zip") << "notzip.zip" << false << false;
     }
 
     void appendsToOtherArchives()
     {
         QFETCH(QString, fixture);
         QFETCH(bool, ok);
+        QFETCH(bool, unzipClean);
         const QString archive = m_temp.filePath("other-" + fixture);
         QFile::remove(archive);
         QVERIFY(QFile::copy(qEnvironmentVariable("ZIP_FIXTURES") + "/" + fixture, archive));
@@ -179,10 +183,12 @@ private slots:
             QCOMPARE(readAll(archive), before);
             return;
         }
-        QCOMPARE(unzipTest(archive), 0);
+        if (unzipClean)
+            QCOMPARE(unzipTest(archive), 0);
         const QJsonObject listed = infolist(archive);
         QVERIFY(listed.value("bad").isNull());
         const QJsonArray entries = listed.value("entries").toArray();
+        QVERIFY(!old.isEmpty() || fixture == "empty.zip");
         QCOMPARE(entries.size(), old.size() + 1);
         for (int i = 0; i < old.size(); ++i)
             QCOMPARE(entries.at(i).toObject().value("name"), old.at(i).toObject().value("name"));
