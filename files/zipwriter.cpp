@@ -4,13 +4,19 @@
 #include "loggingcategories.h"
 #include "zipsupport.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,14 +24,12 @@ namespace {
 constexpr qint64 maxSourceSize = Q_INT64_C(0xFFFFFFFF) + 1;
 constexpr quint64 maxEntries = 0xFFFF;
 
-// The part of an archive that minizip overwrites when it appends: from the central directory on.
-struct ArchiveTail
-{
-    qint64 offset = 0;
-    qint64 originalSize = 0;
-    quint64 entries = 0;
-    QByteArray bytes;
-};
+// Writes buffered before they go to the file; an entry's data is patched into its local header
+// while still in the buffer.
+constexpr size_t writeBufferSize = 1 << 20;
+// minizip looks for its end records in the last 64 KiB; reading that much at once serves the
+// whole search from memory.
+constexpr qint64 searchWindow = 0xFFFF + 22 + 1024;
 
 quint64 readLittleEndian(const char *p, int size)
 {
@@ -35,68 +39,328 @@ quint64 readLittleEndian(const char *p, int size)
     return value;
 }
 
-bool readTail(const QString &path, ArchiveTail *tail)
+bool readFully(int fd, char *out, qint64 size, qint64 at)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    const qint64 scan = qMin<qint64>(size, 22 + 0xFFFF);
-    if (scan < 22 || !file.seek(size - scan))
-        return false;
-    const QByteArray end = file.read(scan);
-    if (end.size() != scan)
-        return false;
-    int at = -1;
-    for (int i = int(scan) - 22; i >= 0; --i) {
-        if (end.at(i) == 'P' && end.at(i + 1) == 'K' && end.at(i + 2) == 5 && end.at(i + 3) == 6) {
-            at = i;
-            break;
-        }
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, out, size_t(size), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= n;
+        at += n;
     }
-    if (at < 0)
-        return false;
-    const qint64 endPos = size - scan + at;
-    const char *record = end.constData() + at;
-    quint64 entries = readLittleEndian(record + 10, 2);
-    quint64 directorySize = readLittleEndian(record + 12, 4);
-    quint64 directoryOffset = readLittleEndian(record + 16, 4);
-    qint64 centralPos = endPos;
-    if (endPos >= 20 && file.seek(endPos - 20)) {
-        const QByteArray locator = file.read(20);
-        if (locator.size() == 20 && locator.startsWith("PK\x06\x07")) {
-            const qint64 zip64Pos = qint64(readLittleEndian(locator.constData() + 8, 8));
-            if (zip64Pos >= 0 && zip64Pos < endPos && file.seek(zip64Pos)) {
-                const QByteArray zip64 = file.read(56);
-                if (zip64.size() == 56 && zip64.startsWith("PK\x06\x06")) {
-                    entries = readLittleEndian(zip64.constData() + 32, 8);
-                    directorySize = readLittleEndian(zip64.constData() + 40, 8);
-                    directoryOffset = readLittleEndian(zip64.constData() + 48, 8);
-                    centralPos = zip64Pos;
-                }
-            }
-        }
-    }
-    // Keep whichever start is lower: restoring more bytes than minizip touches is harmless.
-    qint64 offset = centralPos - qint64(qMin<quint64>(directorySize, quint64(centralPos)));
-    if (directoryOffset < quint64(offset))
-        offset = qint64(directoryOffset);
-    if (!file.seek(offset))
-        return false;
-    tail->offset = offset;
-    tail->originalSize = size;
-    tail->entries = entries;
-    tail->bytes = file.read(size - offset);
-    return tail->bytes.size() == size - offset;
+    return true;
 }
 
-bool restoreTail(const QString &path, const ArchiveTail &tail)
+// done counts the bytes that reached the file, also when the write fails partway.
+bool writeFully(int fd, const char *in, qint64 size, qint64 at, qint64 *done = nullptr)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, in, size_t(size), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        in += n;
+        size -= n;
+        at += n;
+        if (done)
+            *done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+// The archive as minizip sees it during one addFile. In append mode the bytes from the old
+// central directory on (the part minizip overwrites) are read once, serve minizip's own reads of
+// its end records and directory, and are written back if the addition fails.
+struct ZipArchiveFile
+{
+    QString path;
+    int fd = -1;
+    bool append = false;
+    qint64 size = 0;
+    qint64 position = 0;
+    bool failed = false;
+
+    // Bytes [cacheStart, cacheStart + cache.size()) as they were when opened; the tail to
+    // restore starts at tailOffset within them.
+    qint64 cacheStart = 0;
+    QByteArray cache;
+    bool cacheCurrent = false;
+    qint64 tailOffset = 0;
+    qint64 originalSize = 0;
+    quint64 entries = 0;
+    bool written = false;
+
+    qint64 pendingStart = 0;
+    std::vector<char> pending;
+
+    // A plain archive (classic end record right after its directory, one disk) is appended to
+    // without minizip loading its directory: minizip writes the new entry in create mode where
+    // the old directory began, its own directory and end record are caught here, and the old
+    // directory, the new central header and an updated end record go after the entry.
+    bool plain = false;
+    qint64 endPos = 0;
+    qint64 directorySize = 0;
+    bool capturing = false;
+    qint64 captureStart = 0;
+    std::vector<char> captured;
+
+    ~ZipArchiveFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    bool flush()
+    {
+        if (pending.empty())
+            return !failed;
+        qint64 done = 0;
+        if (!writeFully(fd, pending.data(), qint64(pending.size()), pendingStart, &done))
+            failed = true;
+        written = written || done > 0;
+        pending.clear();
+        return !failed;
+    }
+
+    // Copies bytes [at, at + length) of the file as opened.
+    bool bytesAt(qint64 at, qint64 length, char *out) const
+    {
+        if (at >= cacheStart && at + length <= cacheStart + cache.size()) {
+            memcpy(out, cache.constData() + (at - cacheStart), size_t(length));
+            return true;
+        }
+        return readFully(fd, out, length, at);
+    }
+
+    // Finds the central directory the way readers do (with a Zip64 end record if there is one)
+    // and keeps everything from it to the end.
+    bool loadTail()
+    {
+        const qint64 first = qMin(size, searchWindow);
+        if (first < 22)
+            return false;
+        cache.resize(int(first));
+        cacheStart = size - first;
+        if (!readFully(fd, cache.data(), first, cacheStart))
+            return false;
+        int at = -1;
+        const int lowest = int(first - qMin<qint64>(first, 22 + 0xFFFF));
+        for (int i = int(first) - 22; i >= lowest; --i) {
+            const char *p = cache.constData() + i;
+            if (p[0] == 'P' && p[1] == 'K' && p[2] == 5 && p[3] == 6) {
+                at = i;
+                break;
+            }
+        }
+        if (at < 0)
+            return false;
+        const qint64 endPos = cacheStart + at;
+        const char *record = cache.constData() + at;
+        quint64 count = readLittleEndian(record + 10, 2);
+        quint64 directorySize = readLittleEndian(record + 12, 4);
+        quint64 directoryOffset = readLittleEndian(record + 16, 4);
+        qint64 centralPos = endPos;
+        char locator[20];
+        if (endPos >= 20 && bytesAt(endPos - 20, 20, locator) && memcmp(locator, "PK\x06\x07", 4) == 0) {
+            const qint64 zip64Pos = qint64(readLittleEndian(locator + 8, 8));
+            char zip64[56];
+            if (zip64Pos >= 0 && zip64Pos + 56 <= endPos && bytesAt(zip64Pos, 56, zip64)
+                && memcmp(zip64, "PK\x06\x06", 4) == 0) {
+                count = readLittleEndian(zip64 + 32, 8);
+                directorySize = readLittleEndian(zip64 + 40, 8);
+                directoryOffset = readLittleEndian(zip64 + 48, 8);
+                centralPos = zip64Pos;
+            }
+        }
+        // Keep whichever start is lower: restoring more bytes than minizip touches is harmless.
+        qint64 offset = centralPos - qint64(qMin<quint64>(directorySize, quint64(centralPos)));
+        if (directoryOffset < quint64(offset))
+            offset = qint64(directoryOffset);
+        if (offset < cacheStart) {
+            if (size - offset > qint64(std::numeric_limits<int>::max()))
+                return false;
+            QByteArray whole(int(size - offset), Qt::Uninitialized);
+            if (!readFully(fd, whole.data(), cacheStart - offset, offset))
+                return false;
+            memcpy(whole.data() + (cacheStart - offset), cache.constData(), size_t(cache.size()));
+            cache = whole;
+            cacheStart = offset;
+        }
+        tailOffset = offset;
+        originalSize = size;
+        entries = count;
+        cacheCurrent = true;
+        const char *end = cache.constData() + (endPos - cacheStart);
+        const qint64 commentLength = qint64(readLittleEndian(end + 20, 2));
+        plain = centralPos == endPos && directoryOffset + directorySize == quint64(endPos)
+            && readLittleEndian(end + 4, 4) == 0 && readLittleEndian(end + 8, 2) == count
+            && endPos + 22 + commentLength <= size;
+        this->endPos = endPos;
+        this->directorySize = qint64(directorySize);
+        return true;
+    }
+
+    // Old directory, new central header, end record with one entry more, old comment.
+    bool writeDirectory()
+    {
+        capturing = false;
+        const qint64 header = qint64(captured.size()) - 22;
+        if (header < 46 || memcmp(captured.data(), "PK\x01\x02", 4) != 0
+            || memcmp(captured.data() + header, "PK\x05\x06", 4) != 0
+            || readLittleEndian(captured.data() + header + 10, 2) != 1)
+            return false;
+        const char *oldEnd = cache.constData() + (endPos - cacheStart);
+        const qint64 commentLength = qint64(readLittleEndian(oldEnd + 20, 2));
+        const quint64 directoryEnd = quint64(captureStart + directorySize + header);
+        if (directoryEnd >= 0xFFFFFFFFu)
+            return false;
+        char record[22];
+        memcpy(record, oldEnd, 8);
+        const auto put = [&record](int at, quint64 value, int size) {
+            for (int i = 0; i < size; ++i)
+                record[at + i] = char(value >> (8 * i));
+        };
+        put(8, entries + 1, 2);
+        put(10, entries + 1, 2);
+        put(12, quint64(directorySize + header), 4);
+        put(16, quint64(captureStart), 4);
+        put(20, quint64(commentLength), 2);
+        position = captureStart;
+        const auto append = [this](const char *bytes, qint64 length) {
+            return length == 0 || writeBytes(bytes, length);
+        };
+        return append(cache.constData() + (endPos - directorySize - cacheStart), directorySize)
+            && append(captured.data(), header) && append(record, 22)
+            && append(oldEnd + 22, commentLength);
+    }
+
+    bool writeBytes(const char *bytes, qint64 length);
+
+    bool restore()
+    {
+        pending.clear();
+        if (!written)
+            return true;
+        const qint64 from = tailOffset - cacheStart;
+        return writeFully(fd, cache.constData() + from, cache.size() - from, tailOffset)
+            && ::ftruncate(fd, originalSize) == 0;
+    }
+};
+
+bool ZipArchiveFile::writeBytes(const char *bytes, qint64 length)
+{
+    if (failed)
         return false;
-    return file.seek(tail.offset) && file.write(tail.bytes) == tail.bytes.size() && file.flush()
-        && file.resize(tail.originalSize);
+    cacheCurrent = false;
+    const qint64 pendingEnd = pendingStart + qint64(pending.size());
+    if (pending.empty() || position < pendingStart || position > pendingEnd) {
+        if (!flush())
+            return false;
+        pendingStart = position;
+    }
+    const size_t offset = size_t(position - pendingStart);
+    if (offset + size_t(length) > pending.size())
+        pending.resize(offset + size_t(length));
+    memcpy(pending.data() + offset, bytes, size_t(length));
+    position += length;
+    size = qMax(size, position);
+    return pending.size() < writeBufferSize || flush();
+}
+
+namespace {
+
+voidpf openArchive(voidpf opaque, const void *, int)
+{
+    return opaque;
+}
+
+uLong readArchive(voidpf, voidpf stream, void *buffer, uLong length)
+{
+    auto *file = static_cast<ZipArchiveFile *>(stream);
+    if (!file->flush())
+        return 0;
+    char *out = static_cast<char *>(buffer);
+    qint64 want = qMin<qint64>(qint64(length), qMax<qint64>(0, file->size - file->position));
+    if (file->cacheCurrent && file->position >= file->cacheStart
+        && file->position + want <= file->cacheStart + file->cache.size()) {
+        memcpy(out, file->cache.constData() + (file->position - file->cacheStart), size_t(want));
+        file->position += want;
+        return uLong(want);
+    }
+    uLong done = 0;
+    while (want > 0) {
+        const ssize_t n = ::pread(file->fd, out + done, size_t(want), file->position);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            file->failed = n < 0;
+            break;
+        }
+        done += uLong(n);
+        want -= n;
+        file->position += n;
+    }
+    return done;
+}
+
+uLong writeArchive(voidpf, voidpf stream, const void *buffer, uLong length)
+{
+    auto *file = static_cast<ZipArchiveFile *>(stream);
+    if (file->capturing) {
+        const char *bytes = static_cast<const char *>(buffer);
+        file->captured.insert(file->captured.end(), bytes, bytes + length);
+        file->position += qint64(length);
+        return length;
+    }
+    return file->writeBytes(static_cast<const char *>(buffer), qint64(length)) ? length : 0;
+}
+
+ZPOS64_T tellArchive(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<ZipArchiveFile *>(stream)->position);
+}
+
+long seekArchive(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *file = static_cast<ZipArchiveFile *>(stream);
+    qint64 base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = file->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = file->size;
+        break;
+    default:
+        return -1;
+    }
+    const qint64 target = base + qint64(offset);
+    if (target < 0)
+        return -1;
+    file->position = target;
+    return 0;
+}
+
+// The descriptor stays open after minizip is done: a failed addition still restores through it.
+int closeArchive(voidpf, voidpf stream)
+{
+    auto *file = static_cast<ZipArchiveFile *>(stream);
+    if (file->capturing && !file->writeDirectory())
+        file->failed = true;
+    return file->flush() ? 0 : -1;
+}
+
+int errorArchive(voidpf, voidpf stream)
+{
+    return static_cast<ZipArchiveFile *>(stream)->failed ? 1 : 0;
 }
 
 bool isAscii(const QString &text)
@@ -114,6 +378,34 @@ QByteArray minizipError(const char *format, int error)
 }
 
 } // namespace
+
+// One deflate state for all entries of a writer: setting one up costs more than compressing a
+// small file.
+struct ZipDeflater
+{
+    static constexpr int bufferSize = 65536;
+    z_stream stream{};
+    bool ready = false;
+    char in[bufferSize];
+    char out[bufferSize];
+
+    ~ZipDeflater()
+    {
+        if (ready)
+            deflateEnd(&stream);
+    }
+
+    // The same stream minizip would set up for a deflated entry.
+    bool start()
+    {
+        if (ready)
+            return deflateReset(&stream) == Z_OK;
+        ready = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL,
+                             Z_DEFAULT_STRATEGY)
+            == Z_OK;
+        return ready;
+    }
+};
 
 ZipWriter::ZipWriter(QObject *parent)
     : OmbrixObject(parent)
@@ -157,17 +449,20 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
         qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "ZIP not open" << m_path << append;
         return false;
     }
-    const QFileInfo source(filePath);
-    if (!source.exists()) {
+    const QByteArray sourcePath = QFile::encodeName(filePath);
+    struct stat source {};
+    if (::stat(sourcePath.constData(), &source) != 0) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "File not found:" << filePath;
         return false;
     }
-    if (!source.isFile() || !source.isReadable()) {
+    if (!S_ISREG(source.st_mode) || ::access(sourcePath.constData(), R_OK) != 0) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Error opening:" << filePath;
         return false;
     }
-    const QFileInfo archive(m_path);
-    if (archive.exists() && source.canonicalFilePath() == archive.canonicalFilePath()) {
+    const QByteArray archivePath = QFile::encodeName(m_path);
+    struct stat archive {};
+    const bool archiveExists = ::stat(archivePath.constData(), &archive) == 0;
+    if (archiveExists && source.st_dev == archive.st_dev && source.st_ino == archive.st_ino) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Source is the archive:" << filePath;
         return false;
     }
@@ -176,25 +471,30 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Refused archive name:" << name;
         return false;
     }
-    if (source.size() >= maxSourceSize) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Beyond the zip limits:" << name << "Size:" << source.size();
+    if (qint64(source.st_size) >= maxSourceSize) {
+        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Beyond the zip limits:" << name << "Size:"
+                                   << qint64(source.st_size);
         return false;
     }
 
     close();
-    const bool appending = append && archive.exists();
-    ArchiveTail tail;
+    const bool appending = append && archiveExists;
     QString target = m_path;
     if (appending) {
-        if (!readTail(m_path, &tail)) {
+        if (!openArchiveFile(m_path, true)) {
             qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "ZIP not open" << m_path << append;
             return false;
         }
-        if (tail.entries >= maxEntries) {
+        if (m_file->entries >= maxEntries) {
             qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Beyond the zip limits:" << name << "Entries:"
-                                       << tail.entries;
+                                       << m_file->entries;
+            releaseArchiveFile();
             return false;
         }
+        // Near 4 GiB minizip's own append, which can write Zip64 end records, takes over.
+        const qint64 bound = m_file->tailOffset + qint64(source.st_size) + qint64(source.st_size) / 1000
+            + m_file->directorySize + (1 << 20);
+        m_file->plain = m_file->plain && bound < qint64(0xFFFFFFFF);
     } else {
         // A new archive is written beside the old one and replaces it only when complete.
         QTemporaryFile temporary(m_path + QStringLiteral(".XXXXXX"));
@@ -215,17 +515,16 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
     }
 
     if (ok && !appending) {
-        struct stat old {};
         mode_t mode;
-        if (::stat(QFile::encodeName(m_path).constData(), &old) == 0) {
-            mode = old.st_mode & 07777;
+        if (archiveExists) {
+            mode = archive.st_mode & 07777;
         } else {
             const mode_t mask = ::umask(0);
             ::umask(mask);
             mode = 0666 & ~mask;
         }
-        if (::chmod(QFile::encodeName(target).constData(), mode) != 0
-            || ::rename(QFile::encodeName(target).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        if (::fchmod(m_file->fd, mode) != 0
+            || ::rename(QFile::encodeName(target).constData(), archivePath.constData()) != 0) {
             qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to replace:" << m_path << qt_error_string(errno);
             ok = false;
         }
@@ -233,10 +532,12 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
     if (!ok) {
         if (!appending)
             QFile::remove(target);
-        else if (!restoreTail(m_path, tail))
+        else if (m_file && !m_file->restore())
             qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to restore:" << m_path;
+        releaseArchiveFile();
         return false;
     }
+    releaseArchiveFile();
     emit pathChanged();
     return true;
 }
@@ -244,19 +545,72 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
 void ZipWriter::close()
 {
     zwClose(QString());
+    releaseArchiveFile();
+}
+
+bool ZipWriter::openArchiveFile(const QString &path, bool append)
+{
+    releaseArchiveFile();
+    auto file = std::make_unique<ZipArchiveFile>();
+    // Reserved whole and freed after each call: glibc then raises its trim threshold past it, so
+    // the heap minizip allocates from is kept instead of being returned and faulted in again on
+    // every call.
+    file->pending.reserve(writeBufferSize);
+    file->path = path;
+    file->append = append;
+    const QByteArray encoded = QFile::encodeName(path);
+    file->fd = append ? ::open(encoded.constData(), O_RDWR | O_CLOEXEC)
+                      : ::open(encoded.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file->fd < 0)
+        return false;
+    if (append) {
+        struct stat st {};
+        if (::fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        file->size = qint64(st.st_size);
+        if (!file->loadTail())
+            return false;
+    }
+    m_file = std::move(file);
+    return true;
+}
+
+void ZipWriter::releaseArchiveFile()
+{
+    m_file.reset();
 }
 
 bool ZipWriter::zwOpen(const QString &path, bool append)
 {
-    close();
+    zwClose(QString());
+    const bool reuse = m_file && m_file->path == path;
     int mode = APPEND_STATUS_CREATE;
-    if (append && QFileInfo::exists(path)) {
+    if (append && (reuse ? m_file->append : QFileInfo::exists(path))) {
         qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "Appending to" << path;
         mode = APPEND_STATUS_ADDINZIP;
     } else {
         qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "Creating" << path;
     }
-    m_zip = zipOpen64(path.toLocal8Bit().constData(), mode);
+    // addFile has the file open already when appending; the tail it read serves minizip too.
+    if (!reuse || m_file->append != (mode == APPEND_STATUS_ADDINZIP)) {
+        if (!openArchiveFile(path, mode == APPEND_STATUS_ADDINZIP))
+            return false;
+    }
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = openArchive;
+    functions.zread_file = readArchive;
+    functions.zwrite_file = writeArchive;
+    functions.ztell64_file = tellArchive;
+    functions.zseek64_file = seekArchive;
+    functions.zclose_file = closeArchive;
+    functions.zerror_file = errorArchive;
+    functions.opaque = m_file.get();
+    if (mode == APPEND_STATUS_ADDINZIP && m_file->plain) {
+        // minizip takes the current position as the start of what it writes.
+        mode = APPEND_STATUS_CREATE;
+        m_file->position = m_file->tailOffset;
+    }
+    m_zip = zipOpen2_64(QFile::encodeName(path).constData(), mode, nullptr, &functions);
     return m_zip != nullptr;
 }
 
@@ -291,13 +645,15 @@ bool ZipWriter::zwAddFile(const QString &filePath, const QString &archivedFilePa
 {
     if (!m_zip)
         return false;
-    const QFileInfo source(filePath);
-    if (!source.exists()) {
+    const int fd = ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat source {};
+    if (fd < 0 && errno == ENOENT) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "File not found:" << filePath;
         return false;
     }
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (fd < 0 || ::fstat(fd, &source) != 0 || !S_ISREG(source.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Error opening:" << filePath;
         return false;
     }
@@ -305,21 +661,20 @@ bool ZipWriter::zwAddFile(const QString &filePath, const QString &archivedFilePa
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "Adding as:" << name;
 
     // minizip stores times outside the DOS range as 0xFFFFFFFF, which reads back as no date.
-    static const QDateTime earliest(QDate(1980, 1, 1), QTime(0, 0, 0));
-    static const QDateTime latest(QDate(2107, 12, 31), QTime(23, 59, 58));
-    QDateTime modified = source.lastModified();
-    if (!modified.isValid() || modified < earliest)
-        modified = earliest;
-    else if (modified > latest)
-        modified = latest;
-
     zip_fileinfo info{};
-    info.tmz_date.tm_year = uInt(modified.date().year());
-    info.tmz_date.tm_mon = uInt(modified.date().month() - 1);
-    info.tmz_date.tm_mday = uInt(modified.date().day());
-    info.tmz_date.tm_hour = uInt(modified.time().hour());
-    info.tmz_date.tm_min = uInt(modified.time().minute());
-    info.tmz_date.tm_sec = uInt(modified.time().second());
+    ::tzset();
+    const time_t modified = source.st_mtime;
+    struct tm local {};
+    const bool known = ::localtime_r(&modified, &local) != nullptr;
+    if (!known || local.tm_year < 80) {
+        info.tmz_date = {0, 0, 0, 1, 0, 1980};
+    } else if (local.tm_year > 207 || (local.tm_year == 207 && local.tm_mon == 11 && local.tm_mday == 31
+                                       && local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec > 58)) {
+        info.tmz_date = {58, 59, 23, 31, 11, 2107};
+    } else {
+        info.tmz_date = {uInt(local.tm_sec), uInt(local.tm_min), uInt(local.tm_hour), uInt(local.tm_mday),
+                         uInt(local.tm_mon), uInt(local.tm_year + 1900)};
+    }
 
     // Readers honour the UTF-8 flag only on entries made on a Unix host, and give such an entry
     // without mode bits mode 0000: so non-ASCII entries say Unix and carry mode 0644.
@@ -335,40 +690,73 @@ bool ZipWriter::zwAddFile(const QString &filePath, const QString &archivedFilePa
         commentBytes = comment.toUtf8();
     }
 
+    // The entry is deflated here and handed to minizip raw, so the deflate state is set up once
+    // per writer instead of once per entry.
+    if (!m_deflater)
+        m_deflater = std::make_unique<ZipDeflater>();
+    ZipDeflater &deflater = *m_deflater;
+    if (!deflater.start()) {
+        ::close(fd);
+        qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "Error initialising deflate";
+        return false;
+    }
     int result = zipOpenNewFileInZip4_64(m_zip, nameBytes.constData(), &info, nullptr, 0, nullptr, 0,
                                          comment.isEmpty() ? nullptr : commentBytes.constData(), Z_DEFLATED,
-                                         Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                         Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                                          nullptr, 0, versionMadeBy, flags, 0);
     if (result != ZIP_OK) {
+        ::close(fd);
         qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << minizipError("Error %d zipOpenNewFileInZip64\n", result).constData();
         return false;
     }
 
-    char buffer[4096];
-    for (;;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
+    z_stream &stream = deflater.stream;
+    uLong crc = crc32(0, nullptr, 0);
+    quint64 total = 0;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const ssize_t n = ::read(fd, deflater.in, sizeof deflater.in);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO
                                     << QStringLiteral("Error reading input file:%1").arg(n).toUtf8().constData();
-            zipCloseFileInZip(m_zip);
+            ::close(fd);
+            zipCloseFileInZipRaw64(m_zip, total, crc);
             return false;
         }
         if (n == 0)
-            break;
-        result = zipWriteInFileInZip(m_zip, buffer, unsigned(n));
-        if (result != ZIP_OK) {
-            qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO
-                                    << minizipError("Error %d with zipfile in zipWriteInFileInZip\n", result).constData();
-            zipCloseFileInZip(m_zip);
-            return false;
-        }
+            flush = Z_FINISH;
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(deflater.in), uInt(n));
+        total += quint64(n);
+        stream.next_in = reinterpret_cast<Bytef *>(deflater.in);
+        stream.avail_in = uInt(n);
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(deflater.out);
+            stream.avail_out = sizeof deflater.out;
+            deflate(&stream, flush);
+            const uInt have = uInt(sizeof deflater.out - stream.avail_out);
+            result = have ? zipWriteInFileInZip(m_zip, deflater.out, have) : ZIP_OK;
+            if (result != ZIP_OK) {
+                qCDebug(FRAMEWORK_FILE)
+                    << Q_FUNC_INFO << minizipError("Error %d with zipfile in zipWriteInFileInZip\n", result).constData();
+                ::close(fd);
+                zipCloseFileInZipRaw64(m_zip, total, crc);
+                return false;
+            }
+        } while (stream.avail_out == 0);
     }
-    file.close();
-    result = zipCloseFileInZip(m_zip);
+    ::close(fd);
+    result = zipCloseFileInZipRaw64(m_zip, total, crc);
     if (result != ZIP_OK) {
         qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO
                                 << minizipError("Error %d with zipfile in zipCloseFileInZip\n", result).constData();
         return false;
+    }
+    if (m_file && m_file->plain) {
+        // What minizip writes from here on is its directory of this one entry.
+        m_file->capturing = true;
+        m_file->captureStart = m_file->position;
     }
     return true;
 }

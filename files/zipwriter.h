@@ -8,6 +8,11 @@
 
 #include <minizip/zip.h>
 
+#include <memory>
+
+struct ZipArchiveFile;
+struct ZipDeflater;
+
 // Adds files to a zip archive for QML. Each addFile opens, writes and closes the archive, so the
 // file on disk is complete between calls; a failed addFile leaves it as it was.
 class ZipWriter : public OmbrixObject
@@ -31,6 +36,8 @@ signals:
     void pathChanged();
 
 private:
+    bool openArchiveFile(const QString &path, bool append);
+    void releaseArchiveFile();
     bool zwOpen(const QString &path, bool append);
     bool zwOpen();
     bool zwClose(const QString &comment);
@@ -43,6 +50,9 @@ private:
 
     QString m_path;
     zipFile m_zip = nullptr;
+    // The archive file minizip writes through, and a deflate state kept across entries.
+    std::unique_ptr<ZipArchiveFile> m_file;
+    std::unique_ptr<ZipDeflater> m_deflater;
 };
 
 #endif

@@ -143,6 +143,21 @@ def full(out):
             zf.writestr(info(f"e{i}"), "")
 
 
+def wide(out):
+    """A central directory larger than the 64 KiB searched for the end record."""
+    with zipfile.ZipFile(f"{out}/wide.zip", "w") as zf:
+        for i in range(1200):
+            zf.writestr(info(f"wide/{'n' * 70}{i}.txt"), str(i))
+
+
+def prefixed(out):
+    """Data before the archive whose offsets do not count it, as in a self-extracting archive."""
+    with open(f"{out}/basic.zip", "rb") as f:
+        archive = f.read()
+    with open(f"{out}/prefixed.zip", "wb") as f:
+        f.write(b"#!/bin/sh\nexit 0\n" + archive)
+
+
 def zip64(out):
     with zipfile.ZipFile(f"{out}/zip64.zip", "w") as zf:
         with zf.open(info("small.txt"), "w", force_zip64=True) as f:
@@ -198,6 +213,8 @@ def main():
     big(out)
     many(out)
     full(out)
+    wide(out)
+    prefixed(out)
     zip64(out)
     large(out)
     infozip(out)

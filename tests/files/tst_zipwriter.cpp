@@ -151,6 +151,51 @@ private slots:
         QCOMPARE(readAll(archive), before);
     }
 
+    // Archives from other tools, from the bare end record to a central directory larger than
+    // the window searched for that record, and one with leading data that its offsets leave out
+    // (unzip warns about those bytes); a file that is no archive stays untouched.
+    void appendsToOtherArchives_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("unzipClean");
+        QTest::newRow("empty") << "empty.zip" << true << true;
+        QTest::newRow("Info-ZIP") << "infozip.zip" << true << true;
+        QTest::newRow("wide directory") << "wide.zip" << true << true;
+        QTest::newRow("leading data") << "prefixed.zip" << true << false;
+        QTest::newRow("not a zip") << "notzip.zip" << false << false;
+    }
+
+    void appendsToOtherArchives()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, ok);
+        QFETCH(bool, unzipClean);
+        const QString archive = m_temp.filePath("other-" + fixture);
+        QFile::remove(archive);
+        QVERIFY(QFile::copy(qEnvironmentVariable("ZIP_FIXTURES") + "/" + fixture, archive));
+        const QByteArray before = readAll(archive);
+        const QJsonArray old = infolist(archive).value("entries").toArray();
+        ZipWriter writer;
+        writer.setPath(archive);
+        QCOMPARE(writer.addFile(makeFile("src/added.txt", "added"), "added.txt"), ok);
+        if (!ok) {
+            QCOMPARE(readAll(archive), before);
+            return;
+        }
+        if (unzipClean)
+            QCOMPARE(unzipTest(archive), 0);
+        const QJsonObject listed = infolist(archive);
+        QVERIFY(listed.value("bad").isNull());
+        const QJsonArray entries = listed.value("entries").toArray();
+        QVERIFY(!old.isEmpty() || fixture == "empty.zip");
+        QCOMPARE(entries.size(), old.size() + 1);
+        for (int i = 0; i < old.size(); ++i)
+            QCOMPARE(entries.at(i).toObject().value("name"), old.at(i).toObject().value("name"));
+        QCOMPARE(entries.last().toObject().value("name").toString(), QString("added.txt"));
+        QCOMPARE(entries.last().toObject().value("data").toString(), QString("added"));
+    }
+
     void emptyPath()
     {
         MessageCapture capture;
@@ -260,17 +305,24 @@ private slots:
     void fileSizeLimit_data()
     {
         QTest::addColumn<bool>("append");
-        QTest::newRow("append") << true;
-        QTest::newRow("create") << false;
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("limitKiB");
+        QTest::newRow("append") << true << "" << 64;
+        QTest::newRow("create") << false << "" << 64;
+        QTest::newRow("append, wide directory") << true << "wide.zip" << 1024;
     }
 
     void fileSizeLimit()
     {
         QFETCH(bool, append);
-        const QString folder = m_temp.filePath(append ? "limit-append" : "limit-create");
+        QFETCH(QString, fixture);
+        QFETCH(int, limitKiB);
+        const QString folder = m_temp.filePath(QStringLiteral("limit-%1").arg(QTest::currentDataTag()));
         QDir().mkpath(folder);
         const QString archive = folder + "/a.zip";
-        {
+        if (!fixture.isEmpty()) {
+            QVERIFY(QFile::copy(qEnvironmentVariable("ZIP_FIXTURES") + "/" + fixture, archive));
+        } else {
             ZipWriter writer;
             writer.setPath(archive);
             QVERIFY(writer.addFile(makeFile("src/small.txt", QByteArray(20000, 'x'))));
@@ -284,7 +336,8 @@ private slots:
         const QString big = makeFile("src/noise.bin", noise);
         const QByteArray before = readAll(archive);
         QProcess child;
-        child.start("bash", {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", qEnvironmentVariable("ZIPCHILD"),
+        child.start("bash", {"-c", QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(limitKiB),
+                             qEnvironmentVariable("ZIPCHILD"),
                              "add", archive, big, "noise.bin", append ? "1" : "0"});
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
