@@ -160,20 +160,21 @@ void writeAll(int fd, const std::string &record)
 // ASCII as it is needs no conversion for.
 void appendLocal8Bit(std::string &out, const QString &text, bool codecKeepsAscii)
 {
-    const ushort *chars = text.utf16();
-    const int length = text.size();
+    const size_t start = out.size();
     if (codecKeepsAscii) {
+        const ushort *chars = text.utf16();
+        const size_t length = static_cast<size_t>(text.size());
+        out.resize(start + length);
+        char *bytes = &out[start];
+        // Copied and checked in one pass, undone if any character is not ASCII.
         ushort bits = 0;
-        for (int i = 0; i < length; ++i)
+        for (size_t i = 0; i < length; ++i) {
             bits |= chars[i];
-        if (bits < 0x80) {
-            const size_t start = out.size();
-            out.resize(start + static_cast<size_t>(length));
-            char *bytes = &out[start];
-            for (int i = 0; i < length; ++i)
-                bytes[i] = static_cast<char>(chars[i]);
-            return;
+            bytes[i] = static_cast<char>(chars[i]);
         }
+        if (bits < 0x80)
+            return;
+        out.resize(start);
     }
     const QByteArray bytes = text.toLocal8Bit();
     out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -412,7 +413,10 @@ bool Logging::fileOpen()
     if (!append)
         mode |= QIODevice::Truncate;
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_OutputFile.open(mode);
+    if (!m_OutputFile.open(mode))
+        return false;
+    m_FileDescriptor = m_OutputFile.handle();
+    return true;
 }
 
 bool Logging::syslogOpen()
@@ -528,6 +532,7 @@ void Logging::closeLocked()
 {
     if (m_OutputFile.isOpen())
         m_OutputFile.close();
+    m_FileDescriptor = -1;
     if (m_Socket >= 0) {
         ::close(m_Socket);
         m_Socket = -1;
@@ -554,9 +559,9 @@ void Logging::messageHandler(QtMsgType type, const QMessageLogContext &context, 
 void Logging::outputSendLocked(const QString &text, QtMsgType type, const QMessageLogContext &context)
 {
     formatRecordLocked(type, context, text);
-    if (m_OutputType == OutputTypeFile) {
+    if (m_OutputType == OutputTypeFile && m_FileDescriptor >= 0) {
         m_Record += '\n';
-        writeAll(m_OutputFile.handle(), m_Record);
+        writeAll(m_FileDescriptor, m_Record);
     } else if (m_OutputType == OutputTypeSyslog && m_Socket >= 0) {
         ::sendto(m_Socket, m_Record.data(), datagramSize(m_Record), MSG_DONTWAIT | MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr *>(m_SocketAddress.constData()),

@@ -107,6 +107,8 @@ private:
     QUrl m_OutputLocation;
     OutputType m_OutputType = OutputTypeNone;
     QFile m_OutputFile;
+    // The descriptor of m_OutputFile while it is open.
+    int m_FileDescriptor = -1;
     int m_Socket = -1;
     QByteArray m_SocketAddress;
     QHostAddress m_HostAddress;
