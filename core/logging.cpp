@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QSslSocket>
 #include <QSysInfo>
+#include <QTextCodec>
 
 #include <arpa/inet.h>
 #include <net/if.h>
@@ -20,6 +21,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 std::atomic<Logging *> Logging::m_Instance{nullptr};
@@ -33,9 +36,11 @@ const char defaultMessagePattern[] = "%{if-category}%{category}: %{endif}%{messa
 const char ombrixVersion[] = "1.2.15";
 const quint16 syslogDefaultPort = 514;
 // The largest UDP payload over IPv4 (RFC 5426 section 3.2).
-const int maxDatagramSize = 65507;
+const size_t maxDatagramSize = 65507;
 const int maxHostNameLength = 255;
 const int maxAppNameLength = 48;
+// What the record buffer may keep between records.
+const size_t keptRecordCapacity = 64 * 1024;
 
 // "<PRI>" by message type: the user-level facility with the matching severity.
 const char *syslogPriority(QtMsgType type)
@@ -120,18 +125,59 @@ QByteArray socketAddress(const QHostAddress &address, quint16 port)
     return result;
 }
 
-// Cuts a datagram to the largest UDP payload, at the start of a UTF-8 character.
-void cutDatagram(QByteArray &bytes)
+// The length of a datagram: up to the first NUL, within the largest UDP payload, cut at the
+// start of a UTF-8 character.
+size_t datagramSize(const std::string &record)
 {
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    if (bytes.size() <= maxDatagramSize)
-        return;
-    int end = maxDatagramSize;
-    while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80)
-        --end;
-    bytes.truncate(end);
+    size_t size = std::min(record.find('\0'), record.size());
+    if (size <= maxDatagramSize)
+        return size;
+    size = maxDatagramSize;
+    while (size > 0 && (static_cast<unsigned char>(record[size]) & 0xC0) == 0x80)
+        --size;
+    return size;
+}
+
+// One write(2) per record on the file opened for appending, so that nothing waits in a buffer and
+// records from other threads and processes never come between its parts; QFile's own write path
+// costs a good part of a record's time.
+void writeAll(int fd, const std::string &record)
+{
+    const char *data = record.data();
+    size_t left = record.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+}
+
+// Appends the text in the local 8-bit encoding. Most messages are ASCII, which a codec that keeps
+// ASCII as it is needs no conversion for.
+void appendLocal8Bit(std::string &out, const QString &text, bool codecKeepsAscii)
+{
+    const size_t start = out.size();
+    if (codecKeepsAscii) {
+        const ushort *chars = text.utf16();
+        const size_t length = static_cast<size_t>(text.size());
+        out.resize(start + length);
+        char *bytes = &out[start];
+        // Copied and checked in one pass, undone if any character is not ASCII.
+        ushort bits = 0;
+        for (size_t i = 0; i < length; ++i) {
+            bits |= chars[i];
+            bytes[i] = static_cast<char>(chars[i]);
+        }
+        if (bits < 0x80)
+            return;
+        out.resize(start);
+    }
+    const QByteArray bytes = text.toLocal8Bit();
+    out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 } // namespace
@@ -290,6 +336,7 @@ void Logging::setUserData(const QString &userData)
         if (m_UserData == userData)
             return;
         m_UserData = userData;
+        m_PrefixValid = false;
     }
     emit userDataChanged();
 }
@@ -366,7 +413,10 @@ bool Logging::fileOpen()
     if (!append)
         mode |= QIODevice::Truncate;
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_OutputFile.open(mode);
+    if (!m_OutputFile.open(mode))
+        return false;
+    m_FileDescriptor = m_OutputFile.handle();
+    return true;
 }
 
 bool Logging::syslogOpen()
@@ -482,6 +532,7 @@ void Logging::closeLocked()
 {
     if (m_OutputFile.isOpen())
         m_OutputFile.close();
+    m_FileDescriptor = -1;
     if (m_Socket >= 0) {
         ::close(m_Socket);
         m_Socket = -1;
@@ -490,6 +541,7 @@ void Logging::closeLocked()
     m_HostName.clear();
     m_TimestampSecond = -1;
     m_ContextCached = false;
+    m_PrefixValid = false;
     m_Opened = false;
 }
 
@@ -506,57 +558,80 @@ void Logging::messageHandler(QtMsgType type, const QMessageLogContext &context, 
 
 void Logging::outputSendLocked(const QString &text, QtMsgType type, const QMessageLogContext &context)
 {
-    QByteArray line = syslogFormatLocked(type, context, text);
-    if (m_OutputType == OutputTypeFile) {
-        line += '\n';
-        // Unbuffered: one write per record, flushed as it goes.
-        m_OutputFile.write(line);
+    formatRecordLocked(type, context, text);
+    if (m_OutputType == OutputTypeFile && m_FileDescriptor >= 0) {
+        m_Record += '\n';
+        writeAll(m_FileDescriptor, m_Record);
     } else if (m_OutputType == OutputTypeSyslog && m_Socket >= 0) {
-        cutDatagram(line);
-        ::sendto(m_Socket, line.constData(), static_cast<size_t>(line.size()), MSG_DONTWAIT | MSG_NOSIGNAL,
+        ::sendto(m_Socket, m_Record.data(), datagramSize(m_Record), MSG_DONTWAIT | MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr *>(m_SocketAddress.constData()),
                  static_cast<socklen_t>(m_SocketAddress.size()));
     }
+    // The buffer is kept for the next record, unless a long message left it large.
+    if (m_Record.capacity() > keptRecordCapacity)
+        std::string().swap(m_Record);
 }
 
-// The line in the local 8-bit encoding; the header fields are printable ASCII already.
-QByteArray Logging::syslogFormatLocked(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// The record in m_Record: the header fields are printable ASCII already, the rest is in the
+// local 8-bit encoding. Everything between the priority and the message is kept as one prefix
+// until the second, the app name, the message context or the codec changes.
+void Logging::formatRecordLocked(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const QByteArray text = message.toLocal8Bit();
-    QByteArray line;
-    line.reserve(text.size() + 200);
-    line += syslogPriority(type);
-
-    if (m_SyslogVersion >= 1) {
-        line += m_Version;
-        line += timestampLocked();
-        line += ' ';
-        line += syslogHostNameLocked();
-        line += ' ';
-        line += syslogAppNameLocked();
-        line += ' ';
-        line += m_ProcessId;
-        line += " - ";
-        const QByteArray &structuredData = defaultStructuredDataLocked(context);
-        line += structuredData;
-        if (!m_UserData.isEmpty()) {
-            line += '[';
-            line += replaceVars(m_UserData, context).toLocal8Bit();
-            line += ']';
-        } else if (structuredData.isEmpty()) {
-            line += '-';
-        }
-        line += ' ';
-    } else {
-        line += timestampLocked();
-        line += ' ';
-        line += syslogHostNameLocked();
-        line += ' ';
-        line += syslogAppNameLocked();
-        line += ": ";
+    QTextCodec *codec = QTextCodec::codecForLocale();
+    if (codec != m_LocaleCodec) {
+        m_LocaleCodec = codec;
+        // These keep ASCII as it is; a null codec means Latin-1.
+        const int mib = codec ? codec->mibEnum() : 4;
+        m_LocaleKeepsAscii = mib == 106 || mib == 4 || mib == 3;
+        m_PrefixValid = false;
     }
-    line += text;
-    return line;
+    if (timestampChangedLocked())
+        m_PrefixValid = false;
+    if (appNameChangedLocked())
+        m_PrefixValid = false;
+    if (m_SyslogVersion >= 1 && contextChangedLocked(context))
+        m_PrefixValid = false;
+    if (!m_PrefixValid)
+        buildPrefixLocked(context);
+
+    m_Record.assign(syslogPriority(type));
+    m_Record.append(m_Prefix.constData(), static_cast<size_t>(m_Prefix.size()));
+    appendLocal8Bit(m_Record, message, m_LocaleKeepsAscii);
+}
+
+void Logging::buildPrefixLocked(const QMessageLogContext &context)
+{
+    const QByteArray &hostName = syslogHostNameLocked();
+    QByteArray prefix;
+    if (m_SyslogVersion >= 1) {
+        prefix += m_Version;
+        prefix += m_Timestamp;
+        prefix += ' ';
+        prefix += hostName;
+        prefix += ' ';
+        prefix += m_AppName;
+        prefix += ' ';
+        prefix += m_ProcessId;
+        prefix += " - ";
+        prefix += m_ContextData;
+        if (!m_UserData.isEmpty()) {
+            prefix += '[';
+            prefix += replaceVars(m_UserData, context).toLocal8Bit();
+            prefix += ']';
+        } else if (m_ContextData.isEmpty()) {
+            prefix += '-';
+        }
+        prefix += ' ';
+    } else {
+        prefix += m_Timestamp;
+        prefix += ' ';
+        prefix += hostName;
+        prefix += ' ';
+        prefix += m_AppName;
+        prefix += ": ";
+    }
+    m_Prefix = prefix;
+    m_PrefixValid = true;
 }
 
 const QByteArray &Logging::syslogHostNameLocked()
@@ -573,50 +648,51 @@ const QByteArray &Logging::syslogHostNameLocked()
     return m_HostName;
 }
 
-const QByteArray &Logging::syslogAppNameLocked()
+bool Logging::appNameChangedLocked()
 {
     const QString source = m_Name.isEmpty() ? QCoreApplication::applicationName() : m_Name;
-    if (m_AppName.isEmpty() || source != m_AppNameSource) {
-        m_AppNameSource = source;
-        m_AppName = headerField(source, maxAppNameLength).toLatin1();
-        if (m_AppName.isEmpty())
-            m_AppName = "-";
-    }
-    return m_AppName;
+    if (!m_AppName.isEmpty() && source == m_AppNameSource)
+        return false;
+    m_AppNameSource = source;
+    m_AppName = headerField(source, maxAppNameLength).toLatin1();
+    if (m_AppName.isEmpty())
+        m_AppName = "-";
+    return true;
 }
 
 // Formatting a date costs more than the rest of a record, so the text is kept for its second.
-const QByteArray &Logging::timestampLocked()
+bool Logging::timestampChangedLocked()
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now != m_TimestampSecond) {
-        m_TimestampSecond = now;
-        if (m_SyslogVersion >= 1) {
-            m_Timestamp = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate).toLatin1();
-        } else {
-            m_Timestamp = QLocale(QLocale::English)
-                              .toString(QDateTime::fromSecsSinceEpoch(now), QStringLiteral("MMM dd hh:mm:ss"))
-                              .toLatin1();
-        }
+    if (now == m_TimestampSecond)
+        return false;
+    m_TimestampSecond = now;
+    if (m_SyslogVersion >= 1) {
+        m_Timestamp = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate).toLatin1();
+    } else {
+        m_Timestamp = QLocale(QLocale::English)
+                          .toString(QDateTime::fromSecsSinceEpoch(now), QStringLiteral("MMM dd hh:mm:ss"))
+                          .toLatin1();
     }
-    return m_Timestamp;
+    return true;
 }
 
-const QByteArray &Logging::defaultStructuredDataLocked(const QMessageLogContext &context)
+// The structured data of the message context, kept while the next messages share the context.
+bool Logging::contextChangedLocked(const QMessageLogContext &context)
 {
     auto same = [](const QByteArray &cached, const char *text) {
         return text ? cached.isNull() == false && std::strcmp(cached.constData(), text) == 0 : cached.isNull();
     };
-    if (!m_ContextCached || m_ContextLine != context.line || !same(m_ContextCategory, context.category)
-        || !same(m_ContextFunction, context.function) || !same(m_ContextFile, context.file)) {
-        m_ContextCategory = context.category ? QByteArray(context.category) : QByteArray();
-        m_ContextFunction = context.function ? QByteArray(context.function) : QByteArray();
-        m_ContextFile = context.file ? QByteArray(context.file) : QByteArray();
-        m_ContextLine = context.line;
-        m_ContextData = defaultStructuredData(context).toLocal8Bit();
-        m_ContextCached = true;
-    }
-    return m_ContextData;
+    if (m_ContextCached && m_ContextLine == context.line && same(m_ContextCategory, context.category)
+        && same(m_ContextFunction, context.function) && same(m_ContextFile, context.file))
+        return false;
+    m_ContextCategory = context.category ? QByteArray(context.category) : QByteArray();
+    m_ContextFunction = context.function ? QByteArray(context.function) : QByteArray();
+    m_ContextFile = context.file ? QByteArray(context.file) : QByteArray();
+    m_ContextLine = context.line;
+    m_ContextData = defaultStructuredData(context).toLocal8Bit();
+    m_ContextCached = true;
+    return true;
 }
 
 QString Logging::defaultStructuredData(const QMessageLogContext &context)

@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 class QLoggingCategory;
+class QTextCodec;
 
 // The process-wide log writer. Switched on, it takes over Qt's message handler and writes every
 // message as a syslog line (RFC 5424, or RFC 3164 for the scheme "syslog0") to a log file or to a
@@ -80,11 +82,12 @@ private:
 
     void closeLocked();
     void outputSendLocked(const QString &text, QtMsgType type, const QMessageLogContext &context);
-    QByteArray syslogFormatLocked(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    void formatRecordLocked(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    void buildPrefixLocked(const QMessageLogContext &context);
     const QByteArray &syslogHostNameLocked();
-    const QByteArray &syslogAppNameLocked();
-    const QByteArray &timestampLocked();
-    const QByteArray &defaultStructuredDataLocked(const QMessageLogContext &context);
+    bool appNameChangedLocked();
+    bool timestampChangedLocked();
+    bool contextChangedLocked(const QMessageLogContext &context);
 
     static QString outputValue(const QString &name, const QString &value);
     static QString defaultStructuredData(const QMessageLogContext &context);
@@ -104,6 +107,8 @@ private:
     QUrl m_OutputLocation;
     OutputType m_OutputType = OutputTypeNone;
     QFile m_OutputFile;
+    // The descriptor of m_OutputFile while it is open.
+    int m_FileDescriptor = -1;
     int m_Socket = -1;
     QByteArray m_SocketAddress;
     QHostAddress m_HostAddress;
@@ -125,6 +130,13 @@ private:
     int m_ContextLine = -1;
     bool m_ContextCached = false;
     QByteArray m_ContextData;
+    QTextCodec *m_LocaleCodec = nullptr;
+    bool m_LocaleKeepsAscii = false;
+    // The record between its priority and its message, while its fields stay the same.
+    QByteArray m_Prefix;
+    bool m_PrefixValid = false;
+    // The record being written, kept to save an allocation per record.
+    std::string m_Record;
 };
 
 #endif

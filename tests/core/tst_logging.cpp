@@ -239,6 +239,45 @@ private slots:
         QCOMPARE(record, expected);
     }
 
+    // Records of one session, each changing one thing the writer keeps between records.
+    void consecutiveRecords()
+    {
+        const QString path = tempFile(QStringLiteral("consecutive.log"));
+        const QString lone = QString(QChar(0xD800)) + QLatin1String("x");
+        const QString longText(70000, QLatin1Char('z'));
+        const QStringList lines = session(path, [&] {
+            const QMessageLogContext a("/src/a.cpp", 1, "f()", "cat");
+            const QMessageLogContext b("/src/b.cpp", 2, "g()", "cat");
+            qt_message_output(QtInfoMsg, a, QStringLiteral("one"));
+            qt_message_output(QtWarningMsg, a, QString::fromUtf8("B\xC3\xBCro \xF0\x9F\x98\x80"));
+            qt_message_output(QtInfoMsg, b, lone);
+            logging->setUserData(QStringLiteral("u l=\"%{line}\""));
+            qt_message_output(QtInfoMsg, b, longText);
+            qt_message_output(QtInfoMsg, a, QStringLiteral("two"));
+            logging->setName(QStringLiteral("Other"));
+            logging->setUserData(QString());
+            qt_message_output(QtInfoMsg, a, QStringLiteral("three"));
+        });
+        QCOMPARE(lines.size(), 23);
+        const QString sdA = QStringLiteral("[Zintara@40391 category=\"cat\" function=\"f()\" filename=\"a.cpp\" line=\"1\"]");
+        const QString sdB = QStringLiteral("[Zintara@40391 category=\"cat\" function=\"g()\" filename=\"b.cpp\" line=\"2\"]");
+        const QStringList expected = {
+            "<14>1 {ts} Demo_App {pid} - " + sdA + " cat: one",
+            "<12>1 {ts} Demo_App {pid} - " + sdA + " cat: " + QString::fromUtf8(QString::fromUtf8("B\xC3\xBCro \xF0\x9F\x98\x80").toLocal8Bit()),
+            "<14>1 {ts} Demo_App {pid} - " + sdB + " cat: " + QString::fromUtf8(lone.toLocal8Bit()),
+            "<14>1 {ts} Demo_App {pid} - " + sdB + "[u l=\"2\"] cat: " + longText,
+            "<14>1 {ts} Demo_App {pid} - " + sdA + "[u l=\"1\"] cat: two",
+            "<14>1 {ts} Other {pid} - " + sdA + " cat: three",
+        };
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString record = lines.at(16 + i);
+            QString want = expected.at(i);
+            want.replace(QStringLiteral("{ts}"), record.section(QLatin1Char(' '), 1, 1) + QLatin1Char(' ') + expectedHostName());
+            want.replace(QStringLiteral("{pid}"), QString::number(QCoreApplication::applicationPid()));
+            QCOMPARE(record, want);
+        }
+    }
+
     void messagePattern()
     {
         QSignalSpy spy(logging, &Logging::messagePatternChanged);
