@@ -90,6 +90,8 @@ struct ZipArchiveFile
     // restore starts at tailOffset within them.
     qint64 cacheStart = 0;
     QByteArray cache;
+    QByteArray keptComment;
+    bool endsWithNoComment = false;
     bool cacheCurrent = false;
     qint64 tailOffset = 0;
     qint64 originalSize = 0;
@@ -167,7 +169,9 @@ struct ZipArchiveFile
         quint64 directoryOffset = readLittleEndian(record + 16, 4);
         qint64 centralPos = endPos;
         char locator[20];
-        if (endPos >= 20 && bytesAt(endPos - 20, 20, locator) && memcmp(locator, "PK\x06\x07", 4) == 0) {
+        const bool hasLocator = endPos >= 20 && bytesAt(endPos - 20, 20, locator)
+            && memcmp(locator, "PK\x06\x07", 4) == 0;
+        if (hasLocator) {
             const qint64 zip64Pos = qint64(readLittleEndian(locator + 8, 8));
             char zip64[56];
             if (zip64Pos >= 0 && zip64Pos + 56 <= endPos && bytesAt(zip64Pos, 56, zip64)
@@ -203,7 +207,34 @@ struct ZipArchiveFile
             && endPos + 22 + commentLength <= size;
         this->endPos = endPos;
         this->directorySize = qint64(directorySize);
+        // A locator whose Zip64 record is not where it points (data in front that the offsets
+        // leave out): minizip would take the Zip64 records for leading data, load a directory
+        // from the wrong place and write the new entry into the old directory.
+        if (hasLocator && centralPos == endPos && !plain) {
+            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Zip64 records out of place, not appending to:" << path;
+            return false;
+        }
+        // minizip drops the comment of an archive with Zip64 records; it is written back at close.
+        if (centralPos != endPos && endPos + 22 + commentLength <= size)
+            keptComment = QByteArray(end + 22, int(commentLength));
         return true;
+    }
+
+    // After minizip's end record, whose last write is its 2-byte comment length: the old comment.
+    bool writeKeptComment()
+    {
+        if (keptComment.isEmpty() || !endsWithNoComment)
+            return true;
+        const char length[2] = {char(keptComment.size() & 0xFF), char(keptComment.size() >> 8)};
+        position -= 2;
+        return writeBytes(length, 2) && writeBytes(keptComment.constData(), keptComment.size());
+    }
+
+    // After a successful addition: old bytes past the new end would still be read as part of the
+    // archive (its old end record among them, when the new tail is the shorter one).
+    bool cutAfterEnd()
+    {
+        return !written || position >= originalSize || ::ftruncate(fd, position) == 0;
     }
 
     // Old directory, new central header, end record with one entry more, old comment.
@@ -318,7 +349,9 @@ uLong writeArchive(voidpf, voidpf stream, const void *buffer, uLong length)
         file->position += qint64(length);
         return length;
     }
-    return file->writeBytes(static_cast<const char *>(buffer), qint64(length)) ? length : 0;
+    const char *bytes = static_cast<const char *>(buffer);
+    file->endsWithNoComment = length == 2 && bytes[0] == 0 && bytes[1] == 0;
+    return file->writeBytes(bytes, qint64(length)) ? length : 0;
 }
 
 ZPOS64_T tellArchive(voidpf, voidpf stream)
@@ -354,6 +387,8 @@ int closeArchive(voidpf, voidpf stream)
 {
     auto *file = static_cast<ZipArchiveFile *>(stream);
     if (file->capturing && !file->writeDirectory())
+        file->failed = true;
+    else if (file->append && !file->plain && !file->failed && !file->writeKeptComment())
         file->failed = true;
     return file->flush() ? 0 : -1;
 }
@@ -512,6 +547,10 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
     } else {
         ok = zwAddFile(filePath, archivedFilePath, comment, true);
         ok = zwClose(QString()) && ok;
+        if (ok && appending && !m_file->cutAfterEnd()) {
+            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to cut:" << m_path << qt_error_string(errno);
+            ok = false;
+        }
     }
 
     if (ok && !appending) {

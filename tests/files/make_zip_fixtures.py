@@ -158,6 +158,42 @@ def prefixed(out):
         f.write(b"#!/bin/sh\nexit 0\n" + archive)
 
 
+def with_zip64_end(data, extensible=b""):
+    """A classic archive with a Zip64 end record and locator put before its end record."""
+    end_pos = data.rfind(b"PK\x05\x06")
+    _, _, _, count, total, cd_size, cd_offset, _ = struct.unpack("<IHHHHIIH", data[end_pos:end_pos + 22])
+    zip64_end = struct.pack("<IQHHIIQQQQ", 0x06064b50, 44 + len(extensible), 45, 45, 0, 0, count, total,
+                            cd_size, cd_offset) + extensible
+    locator = struct.pack("<IIQI", 0x07064b50, 0, end_pos, 1)
+    return data[:end_pos] + zip64_end + locator + data[end_pos:]
+
+
+def zip64_end(out):
+    """Info-ZIP's forced Zip64 end records with an archive comment; Zip64 end records behind data
+    in front that the offsets leave out; a Zip64 end record carrying extensible data."""
+    tree = f"{out}/zip64end-tree"
+    shutil.rmtree(tree, ignore_errors=True)
+    os.makedirs(tree)
+    open(f"{tree}/z.txt", "w").write("zip64 end records")
+    target = os.path.abspath(f"{out}/zip64end.zip")
+    if os.path.exists(target):
+        os.remove(target)
+    subprocess.run(["zip", "-q", "-fz", "-z", target, "z.txt"], cwd=tree, check=True,
+                   input=b"kept comment\n")
+    shutil.rmtree(tree)
+
+    with open(f"{out}/basic.zip", "rb") as f:
+        basic_zip = f.read()
+    with open(f"{out}/zip64prefixed.zip", "wb") as f:
+        f.write(b"#!/bin/sh\nexit 0\n" + with_zip64_end(basic_zip))
+    with zipfile.ZipFile(f"{out}/zip64ext.zip", "w") as zf:
+        zf.writestr(info("a.txt"), "a")
+    with open(f"{out}/zip64ext.zip", "rb") as f:
+        data = f.read()
+    with open(f"{out}/zip64ext.zip", "wb") as f:
+        f.write(with_zip64_end(data, b"E" * 3000))
+
+
 def zip64(out):
     with zipfile.ZipFile(f"{out}/zip64.zip", "w") as zf:
         with zf.open(info("small.txt"), "w", force_zip64=True) as f:
@@ -216,6 +252,7 @@ def main():
     wide(out)
     prefixed(out)
     zip64(out)
+    zip64_end(out)
     large(out)
     infozip(out)
 

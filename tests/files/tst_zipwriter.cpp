@@ -1,5 +1,6 @@
 // ZipWriter: archives read back by ZipReader, Info-ZIP's unzip and Python's zipfile; failed
 // additions leave the archive byte for byte as it was.
+#include "unzipfile.h"
 #include "zipfileinfo.h"
 #include "zipreader.h"
 #include "zipwriter.h"
@@ -153,17 +154,23 @@ private slots:
 
     // Archives from other tools, from the bare end record to a central directory larger than
     // the window searched for that record, and one with leading data that its offsets leave out
-    // (unzip warns about those bytes); a file that is no archive stays untouched.
+    // (unzip warns about those bytes); Zip64 end records, whose comment minizip would drop and
+    // whose extensible data would leave the old end record behind the new one; a file that is no
+    // archive, and Zip64 records that leading data puts out of place, stay untouched.
     void appendsToOtherArchives_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<bool>("unzipClean");
-        QTest::newRow("empty") << "empty.zip" << true << true;
-        QTest::newRow("Info-ZIP") << "infozip.zip" << true << true;
-        QTest::newRow("wide directory") << "wide.zip" << true << true;
-        QTest::newRow("leading data") << "prefixed.zip" << true << false;
-        QTest::newRow("not a zip") << "notzip.zip" << false << false;
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("empty") << "empty.zip" << true << true << "";
+        QTest::newRow("Info-ZIP") << "infozip.zip" << true << true << "";
+        QTest::newRow("wide directory") << "wide.zip" << true << true << "";
+        QTest::newRow("leading data") << "prefixed.zip" << true << false << "";
+        QTest::newRow("Zip64 end, comment") << "zip64end.zip" << true << true << "kept comment";
+        QTest::newRow("Zip64 end, extensible data") << "zip64ext.zip" << true << true << "";
+        QTest::newRow("Zip64 end, leading data") << "zip64prefixed.zip" << false << false << "";
+        QTest::newRow("not a zip") << "notzip.zip" << false << false << "";
     }
 
     void appendsToOtherArchives()
@@ -171,11 +178,22 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(bool, ok);
         QFETCH(bool, unzipClean);
+        QFETCH(QString, comment);
         const QString archive = m_temp.filePath("other-" + fixture);
         QFile::remove(archive);
         QVERIFY(QFile::copy(qEnvironmentVariable("ZIP_FIXTURES") + "/" + fixture, archive));
         const QByteArray before = readAll(archive);
-        const QJsonArray old = infolist(archive).value("entries").toArray();
+        QStringList old;
+        const QJsonObject oldListed = infolist(archive);
+        for (const QJsonValue entry : oldListed.value("entries").toArray())
+            old.append(entry.toObject().value("name").toString());
+        if (ok && oldListed.isEmpty()) {
+            // Python's zipfile looks for a Zip64 end record only at its plain size; minizip
+            // follows the locator.
+            UnZipFile unzip;
+            QVERIFY(unzip.open(archive));
+            old = unzip.entryList();
+        }
         ZipWriter writer;
         writer.setPath(archive);
         QCOMPARE(writer.addFile(makeFile("src/added.txt", "added"), "added.txt"), ok);
@@ -187,11 +205,12 @@ private slots:
             QCOMPARE(unzipTest(archive), 0);
         const QJsonObject listed = infolist(archive);
         QVERIFY(listed.value("bad").isNull());
+        QCOMPARE(listed.value("comment").toString(), comment);
         const QJsonArray entries = listed.value("entries").toArray();
         QVERIFY(!old.isEmpty() || fixture == "empty.zip");
         QCOMPARE(entries.size(), old.size() + 1);
         for (int i = 0; i < old.size(); ++i)
-            QCOMPARE(entries.at(i).toObject().value("name"), old.at(i).toObject().value("name"));
+            QCOMPARE(entries.at(i).toObject().value("name").toString(), old.at(i));
         QCOMPARE(entries.last().toObject().value("name").toString(), QString("added.txt"));
         QCOMPARE(entries.last().toObject().value("data").toString(), QString("added"));
     }
@@ -310,6 +329,7 @@ private slots:
         QTest::newRow("append") << true << "" << 64;
         QTest::newRow("create") << false << "" << 64;
         QTest::newRow("append, wide directory") << true << "wide.zip" << 1024;
+        QTest::newRow("append, Zip64 end records") << true << "zip64end.zip" << 64;
     }
 
     void fileSizeLimit()
