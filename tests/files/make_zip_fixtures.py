@@ -156,6 +156,9 @@ def prefixed(out):
         archive = f.read()
     with open(f"{out}/prefixed.zip", "wb") as f:
         f.write(b"#!/bin/sh\nexit 0\n" + archive)
+    # The same with offsets that count the leading data, as Info-ZIP's zip -A makes them.
+    shutil.copyfile(f"{out}/prefixed.zip", f"{out}/prefixedcounted.zip")
+    subprocess.run(["zip", "-q", "-A", f"{out}/prefixedcounted.zip"], check=True, stdout=subprocess.DEVNULL)
 
 
 def with_zip64_end(data, extensible=b""):

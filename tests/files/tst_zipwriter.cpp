@@ -153,8 +153,8 @@ private slots:
     }
 
     // Archives from other tools, from the bare end record to a central directory larger than
-    // the window searched for that record, and one with leading data that its offsets leave out
-    // (unzip warns about those bytes); Zip64 end records, whose comment minizip would drop and
+    // the window searched for that record, leading data that the offsets leave out (unzip warns
+    // about those bytes) or count; Zip64 end records, whose comment minizip would drop and
     // whose extensible data would leave the old end record behind the new one; a file that is no
     // archive, and Zip64 records that leading data puts out of place, stay untouched.
     void appendsToOtherArchives_data()
@@ -167,6 +167,7 @@ private slots:
         QTest::newRow("Info-ZIP") << "infozip.zip" << true << true << "";
         QTest::newRow("wide directory") << "wide.zip" << true << true << "";
         QTest::newRow("leading data") << "prefixed.zip" << true << false << "";
+        QTest::newRow("leading data, counted") << "prefixedcounted.zip" << true << true << "";
         QTest::newRow("Zip64 end, comment") << "zip64end.zip" << true << true << "kept comment";
         QTest::newRow("Zip64 end, extensible data") << "zip64ext.zip" << true << true << "";
         QTest::newRow("Zip64 end, leading data") << "zip64prefixed.zip" << false << false << "";
