@@ -174,7 +174,9 @@ struct ZipArchiveFile
         if (hasLocator) {
             const qint64 zip64Pos = qint64(readLittleEndian(locator + 8, 8));
             char zip64[56];
-            if (zip64Pos >= 0 && zip64Pos + 56 <= endPos && bytesAt(zip64Pos, 56, zip64)
+            // minizip follows a locator only on disk 0 of 1 disk.
+            if (readLittleEndian(locator + 4, 4) == 0 && readLittleEndian(locator + 16, 4) == 1
+                && zip64Pos >= 0 && zip64Pos + 56 <= endPos && bytesAt(zip64Pos, 56, zip64)
                 && memcmp(zip64, "PK\x06\x06", 4) == 0) {
                 count = readLittleEndian(zip64 + 32, 8);
                 directorySize = readLittleEndian(zip64 + 40, 8);
@@ -207,9 +209,10 @@ struct ZipArchiveFile
             && endPos + 22 + commentLength <= size;
         this->endPos = endPos;
         this->directorySize = qint64(directorySize);
-        // A locator whose Zip64 record is not where it points (data in front that the offsets
-        // leave out): minizip would take the Zip64 records for leading data, load a directory
-        // from the wrong place and write the new entry into the old directory.
+        // A locator that minizip does not follow (its Zip64 record is not where it points, with
+        // data in front that the offsets leave out, or it names other disks): minizip would take
+        // the Zip64 records for leading data, load a directory from the wrong place and write the
+        // new entry into the old directory.
         if (hasLocator && centralPos == endPos && !plain) {
             qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Zip64 records out of place, not appending to:" << path;
             return false;

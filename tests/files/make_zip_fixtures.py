@@ -161,19 +161,20 @@ def prefixed(out):
     subprocess.run(["zip", "-q", "-A", f"{out}/prefixedcounted.zip"], check=True, stdout=subprocess.DEVNULL)
 
 
-def with_zip64_end(data, extensible=b""):
+def with_zip64_end(data, extensible=b"", disks=1):
     """A classic archive with a Zip64 end record and locator put before its end record."""
     end_pos = data.rfind(b"PK\x05\x06")
     _, _, _, count, total, cd_size, cd_offset, _ = struct.unpack("<IHHHHIIH", data[end_pos:end_pos + 22])
     zip64_end = struct.pack("<IQHHIIQQQQ", 0x06064b50, 44 + len(extensible), 45, 45, 0, 0, count, total,
                             cd_size, cd_offset) + extensible
-    locator = struct.pack("<IIQI", 0x07064b50, 0, end_pos, 1)
+    locator = struct.pack("<IIQI", 0x07064b50, 0, end_pos, disks)
     return data[:end_pos] + zip64_end + locator + data[end_pos:]
 
 
 def zip64_end(out):
     """Info-ZIP's forced Zip64 end records with an archive comment; Zip64 end records behind data
-    in front that the offsets leave out; a Zip64 end record carrying extensible data."""
+    in front that the offsets leave out; a Zip64 end record carrying extensible data; a locator
+    that counts no disks."""
     tree = f"{out}/zip64end-tree"
     shutil.rmtree(tree, ignore_errors=True)
     os.makedirs(tree)
@@ -195,6 +196,9 @@ def zip64_end(out):
         data = f.read()
     with open(f"{out}/zip64ext.zip", "wb") as f:
         f.write(with_zip64_end(data, b"E" * 3000))
+    # A locator that counts no disks: Python's zipfile reads past it, minizip does not follow it.
+    with open(f"{out}/zip64disks.zip", "wb") as f:
+        f.write(with_zip64_end(data, disks=0))
 
 
 def zip64(out):

@@ -156,7 +156,8 @@ private slots:
     // the window searched for that record, leading data that the offsets leave out (unzip warns
     // about those bytes) or count; Zip64 end records, whose comment minizip would drop and
     // whose extensible data would leave the old end record behind the new one; a file that is no
-    // archive, and Zip64 records that leading data puts out of place, stay untouched.
+    // archive, Zip64 records that leading data puts out of place and a locator minizip does not
+    // follow stay untouched.
     void appendsToOtherArchives_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -171,6 +172,7 @@ private slots:
         QTest::newRow("Zip64 end, comment") << "zip64end.zip" << true << true << "kept comment";
         QTest::newRow("Zip64 end, extensible data") << "zip64ext.zip" << true << true << "";
         QTest::newRow("Zip64 end, leading data") << "zip64prefixed.zip" << false << false << "";
+        QTest::newRow("Zip64 locator, no disks") << "zip64disks.zip" << false << false << "";
         QTest::newRow("not a zip") << "notzip.zip" << false << false << "";
     }
 
