@@ -106,20 +106,7 @@ ZPOS64_T tellFile(voidpf, voidpf stream)
 long seekFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto *file = static_cast<WindowedFile *>(stream);
-    qint64 base = 0;
-    switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET:
-        break;
-    case ZLIB_FILEFUNC_SEEK_CUR:
-        base = file->position;
-        break;
-    case ZLIB_FILEFUNC_SEEK_END:
-        base = file->fileSize;
-        break;
-    default:
-        return -1;
-    }
-    const qint64 target = base + qint64(offset);
+    const qint64 target = ZipSupport::seekTarget(file->position, file->fileSize, offset, origin);
     if (target < 0)
         return -1;
     file->position = target;
@@ -217,6 +204,25 @@ static bool sameName(const QByteArray &a, const QByteArray &b, int caseSensitivi
             return false;
     }
     return true;
+}
+
+qint64 ZipSupport::seekTarget(qint64 position, qint64 size, quint64 offset, int origin)
+{
+    qint64 base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = size;
+        break;
+    default:
+        return -1;
+    }
+    const qint64 target = base + qint64(offset);
+    return target < 0 ? -1 : target;
 }
 
 int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity)

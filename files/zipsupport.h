@@ -42,6 +42,10 @@ public:
     // True when an entry's recorded sizes are Zip64 markers minizip cannot read whole.
     static bool beyondReadLimits(const unz_file_info64 &info);
 
+    // The position a minizip seek (ZLIB_FILEFUNC_SEEK_*) moves to from position in a file of
+    // size bytes; -1 for an unknown origin or a position before the start.
+    static qint64 seekTarget(qint64 position, qint64 size, quint64 offset, int origin);
+
     // unzLocateFile, with a walk of the entries for names it refuses by length.
     static int locateFile(unzFile zip, const QByteArray &name, int caseSensitivity);
 

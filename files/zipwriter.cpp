@@ -365,20 +365,7 @@ ZPOS64_T tellArchive(voidpf, voidpf stream)
 long seekArchive(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto *file = static_cast<ZipArchiveFile *>(stream);
-    qint64 base = 0;
-    switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET:
-        break;
-    case ZLIB_FILEFUNC_SEEK_CUR:
-        base = file->position;
-        break;
-    case ZLIB_FILEFUNC_SEEK_END:
-        base = file->size;
-        break;
-    default:
-        return -1;
-    }
-    const qint64 target = base + qint64(offset);
+    const qint64 target = ZipSupport::seekTarget(file->position, file->size, offset, origin);
     if (target < 0)
         return -1;
     file->position = target;
