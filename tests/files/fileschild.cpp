@@ -28,9 +28,11 @@ int main(int argc, char *argv[])
         result = folder.writeTextFile(info.fileName(), QString::fromLatin1(big));
     } else if (operation == QLatin1String("writeJsonFile")) {
         result = folder.writeJsonFile(info.fileName(), {{QStringLiteral("k"), QString::fromLatin1(big)}});
-    } else if (operation == QLatin1String("settings")) {
+    } else if (operation == QLatin1String("settings") || operation == QLatin1String("settingsSmall")) {
+        // A small file stays in the device's buffer until the commit flushes it.
+        const int size = operation == QLatin1String("settings") ? big.size() : 10000;
         Settings settings(info.filePath(), Settings::jsonFormat());
-        settings.setValue(QStringLiteral("k"), QString::fromLatin1(big));
+        settings.setValue(QStringLiteral("k"), QString::fromLatin1(big.left(size)));
         settings.synchronize();
         result = settings.status() == QSettings::NoError;
     } else if (operation == QLatin1String("settingsDestroyed")) {
