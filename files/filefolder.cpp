@@ -76,7 +76,7 @@ bool copyData(int in, int out)
     }
 }
 
-// Copies a regular file to a new file: never overwrites, carries the permission bits, does not
+// Copies a regular file to a new file: never overwrites, carries the read, write and execute bits, does not
 // sync, and removes a partial target on failure.
 bool copyRegularFile(const QString &source, const QString &target)
 {
@@ -95,7 +95,8 @@ bool copyRegularFile(const QString &source, const QString &target)
         return false;
     }
     bool ok = copyData(in, out);
-    ok = ::fchmod(out, st.st_mode & 07777) == 0 && ok;
+    // Set-user-ID, set-group-ID and sticky bits stay behind: the copy belongs to whoever runs this.
+    ok = ::fchmod(out, st.st_mode & 0777) == 0 && ok;
     ok = ::close(out) == 0 && ok;
     ::close(in);
     if (!ok)

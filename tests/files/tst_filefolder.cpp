@@ -350,6 +350,14 @@ private slots:
         QCOMPARE(contents(root + "/dst/.hidden"), QByteArray("h"));
         QCOMPARE(QFile::permissions(root + "/dst/sub/b.txt"), QFile::permissions(root + "/src/sub/b.txt"));
 
+        // The permission bits are carried, the set-user-ID, set-group-ID and sticky bits are not.
+        touch(root + "/tool", "t");
+        QCOMPARE(::chmod(QFile::encodeName(root + "/tool").constData(), 07755), 0);
+        QVERIFY(folder.copyFile("tool", root + "/toolcopy"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(root + "/toolcopy").constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0755);
+
         // Never overwrites: the second copy stops at the first existing file.
         QVERIFY(!folder.copyFile("src/a.txt", root + "/dst/a.txt"));
         QVERIFY(capture.contains("bool FileFolder::copyFile(const QString &, const QString &) Target file already exists:", fileCategory));
