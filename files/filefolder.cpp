@@ -76,8 +76,8 @@ bool copyData(int in, int out)
     }
 }
 
-// Copies a regular file to a new file: never overwrites, carries the read, write and execute bits, does not
-// sync, and removes a partial target on failure.
+// Copies a regular file to a new file: never overwrites, carries the read, write and execute
+// bits, does not sync, and removes a partial target on failure.
 bool copyRegularFile(const QString &source, const QString &target)
 {
     const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
