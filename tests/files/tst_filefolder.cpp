@@ -299,6 +299,16 @@ private slots:
         QCOMPARE(folder.readTextFile("t.txt"), QString::fromUtf8("é"));
         QVERIFY(folder.writeJsonFile("j.json", {{"a", 1}}));
         QCOMPARE(folder.readJsonFile("j.json").value("a").toInt(), 1);
+        // A rewrite keeps the permissions and the backup flag of the file it replaces.
+        QScopedPointer<FileInfo> flagged(folder.fileInfo("j.json"));
+        QVERIFY(flagged->setPermissions(FileInfo::Permission(FileInfo::ReadOwner | FileInfo::WriteOwner | FileInfo::ReadGroup)));
+        QVERIFY(flagged->setExtendedProperty("ExcludedFromBackup", QJSValue(true)));
+        QVERIFY(folder.writeJsonFile("j.json", {{"a", 2}}));
+        QVERIFY(folder.writeTextFile("j.json", "{\"a\": 3}"));
+        flagged->refresh();
+        QCOMPARE(folder.readJsonFile("j.json").value("a").toInt(), 3);
+        QCOMPARE(int(flagged->permissions()) & 0777, int(FileInfo::ReadOwner | FileInfo::WriteOwner | FileInfo::ReadGroup) & 0777);
+        QCOMPARE(flagged->getExtendedProperty("ExcludedFromBackup").toBool(), true);
         // Writes that cannot succeed, also as root: no folder, a file as parent, a folder as target.
         QVERIFY(!folder.writeFile("missing/x", QByteArray("x")));
         QVERIFY(!folder.writeTextFile("t.txt/x", "x"));
