@@ -471,9 +471,8 @@ bool FileFolder::removeFolder(const QString &folderName, bool recursive)
     if (isReadOnly(Q_FUNC_INFO))
         return false;
     const QString target = filePath(folderName);
-    if (recursive && QDir::isRelativePath(folderName)
-        && !(target.startsWith(QDir::cleanPath(m_Dir.absolutePath()) + QLatin1Char('/'))
-             && target != QDir::cleanPath(m_Dir.absolutePath()))) {
+    const QString folder = QDir::cleanPath(m_Dir.absolutePath());
+    if (recursive && QDir::isRelativePath(folderName) && (target == folder || !isInsideOrSame(target, folder))) {
         qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Not inside this folder:" << target;
         return false;
     }

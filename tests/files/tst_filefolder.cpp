@@ -237,6 +237,12 @@ private slots:
         QVERIFY(!folder.removeFolder("a"));
         QVERIFY(folder.removeFolder("a", true));
         QVERIFY(folder.removeFolder("gone", true));
+
+        // The root folder holds every relative name.
+        QVERIFY(folder.makePath("c/d"));
+        FileFolder root(QStringLiteral("/"));
+        QVERIFY(root.removeFolder(folder.filePath("c").mid(1), true));
+        QVERIFY(!QFileInfo::exists(folder.filePath("c")));
     }
 
     void removeFolderOutside_data()
