@@ -11,7 +11,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QJSValue>
-#include <QRegExp>
+#include <QRegularExpression>
 #include <QVector>
 
 #include <algorithm>
@@ -160,7 +160,7 @@ struct Entry
 
 // The folders and regular files of a folder, links followed, hidden entries left out, sorted
 // by name as QDir::Name sorts. Only links and entries of unknown type need a stat call.
-QVector<Entry> listEntries(const QString &path, QVector<QRegExp> &filters, bool files)
+QVector<Entry> listEntries(const QString &path, const QVector<QRegularExpression> &filters, bool files)
 {
     QVector<Entry> entries;
     DIR *dir = ::opendir(nativePath(path).constData());
@@ -186,8 +186,8 @@ QVector<Entry> listEntries(const QString &path, QVector<QRegExp> &filters, bool 
             continue;
         const QString name = QFile::decodeName(entry->d_name);
         bool matched = filters.isEmpty();
-        for (QRegExp &filter : filters) {
-            if (filter.exactMatch(name)) {
+        for (const QRegularExpression &filter : filters) {
+            if (filter.match(name).hasMatch()) {
                 matched = true;
                 break;
             }
@@ -200,8 +200,9 @@ QVector<Entry> listEntries(const QString &path, QVector<QRegExp> &filters, bool 
     return entries;
 }
 
-void collectNames(QStringList &list, const QString &path, const QString &canonical, QVector<QRegExp> &filters,
-                  const QString &prefix, bool subFolders, bool files, QStringList &descent)
+void collectNames(QStringList &list, const QString &path, const QString &canonical,
+                  const QVector<QRegularExpression> &filters, const QString &prefix, bool subFolders, bool files,
+                  QStringList &descent)
 {
     const QVector<Entry> entries = listEntries(path, filters, files);
     for (const Entry &entry : entries) {
@@ -385,10 +386,20 @@ void FileFolder::names(QStringList &list, const QDir &dir, const QStringList &na
                        bool subFolders, bool files)
 {
     // No filters match everything; "*" among them does the same without a pattern match per entry.
-    QVector<QRegExp> filters;
+    // The patterns are the ones Qt's own listing makes of shell wildcards: anchored, any case.
+    QVector<QRegularExpression> filters;
     if (!nameFilters.contains(QStringLiteral("*"))) {
-        for (const QString &filter : nameFilters)
-            filters.append(QRegExp(filter, Qt::CaseInsensitive, QRegExp::Wildcard));
+        for (const QString &filter : nameFilters) {
+            const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(filter),
+                                             QRegularExpression::CaseInsensitiveOption);
+            // A pattern that does not compile matches nothing; one line says so, not one per entry.
+            if (pattern.isValid())
+                filters.append(pattern);
+            else
+                qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Invalid name filter:" << filter;
+        }
+        if (filters.isEmpty() && !nameFilters.isEmpty())
+            return;
     }
     const QString canonical = QFileInfo(dir.absolutePath()).canonicalFilePath();
     QStringList descent(canonical);

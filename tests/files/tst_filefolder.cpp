@@ -82,6 +82,22 @@ private slots:
         // Filters and order as Qt's own listing has them.
         QCOMPARE(folder.fileNames("*.jpg"), QDir(root).entryList({"*.jpg"}, QDir::Files, QDir::Name));
         QCOMPARE(folder.folderNames("B*"), QDir(root).entryList({"B*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+        // Shell wildcards as Qt reads them: "[!...]" negates a set, "]" outside a set is itself.
+        touch(root + "/]x");
+        touch(root + "/!e");
+        for (const QString &filter : {"[!a]*", "*]*", "[a-c]*", "?.txt"}) {
+            QCOMPARE(folder.fileNames(filter), QDir(root).entryList({filter}, QDir::Files, QDir::Name));
+            QCOMPARE(folder.folderNames(filter), QDir(root).entryList({filter}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+        }
+        QFile::remove(root + "/]x");
+        QFile::remove(root + "/!e");
+        {
+            MessageCapture capture;
+            capture.setForward(false);
+            QCOMPARE(folder.fileNames("*[*"), QStringList());
+            QCOMPARE(capture.texts(fileCategory, QtWarningMsg).filter("Invalid name filter: \"*[*\"").size(), 1);
+            QCOMPARE(capture.texts().size(), 1);
+        }
         QCOMPARE(folder.fileNames("*.jpg", true), (QStringList{"UPPER.JPG", "a.jpg", "d.jpg/e.jpg"}));
         QCOMPARE(folder.fileNames(QStringList{"*.jpg", "b"}, true),
                  (QStringList{"UPPER.JPG", "a.jpg", "b/B.jpg", "b/c.jpg", "d.jpg/e.jpg"}));
