@@ -585,8 +585,13 @@ bool FileFolder::renameFile(const QString &oldFileName, const QString &newFileNa
             // A file system without exclusive renames: Qt's rename, which refuses existing targets.
             renamed = m_Dir.rename(oldFileName, newFileName);
         } else if (errno == EXDEV && S_ISREG(st.st_mode)) {
-            // Across file systems the source goes only after the whole copy is safely written.
-            renamed = copyRegularFile(source, target) && ::unlink(nativeSource.constData()) == 0;
+            // Across file systems the source goes only after the whole copy is safely written; a
+            // source that stays takes its copy back, so that the file is never found twice.
+            if (copyRegularFile(source, target)) {
+                renamed = ::unlink(nativeSource.constData()) == 0;
+                if (!renamed)
+                    ::unlink(nativeTarget.constData());
+            }
         }
     }
     if (!renamed) {

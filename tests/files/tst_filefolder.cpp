@@ -474,6 +474,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(other.path() + "/target"));
 
         FileFolder folder(tmp.path());
+        MessageCapture capture;
+        capture.setForward(false);
+        // A source that cannot be removed after the copy (an append-only folder, where the
+        // system allows setting one): no second file is left behind.
+        QDir(tmp.path()).mkdir("locked");
+        touch(tmp.path() + "/locked/source", bytes);
+        if (QProcess::execute("chattr", {"+a", tmp.path() + "/locked"}) == 0) {
+            const bool renamed = folder.renameFile("locked/source", other.path() + "/locked");
+            QProcess::execute("chattr", {"-a", tmp.path() + "/locked"});
+            QVERIFY(!renamed);
+            QVERIFY(capture.contains("oldFileName: \"locked/source\"", fileCategory));
+            QCOMPARE(contents(tmp.path() + "/locked/source"), bytes);
+            QVERIFY(!QFileInfo::exists(other.path() + "/locked"));
+        }
+
         QVERIFY(folder.renameFile("source", other.path() + "/target"));
         QVERIFY(!QFileInfo::exists(tmp.path() + "/source"));
         QCOMPARE(contents(other.path() + "/target"), bytes);
