@@ -55,6 +55,16 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << "error=" << file.error() << " errorSignals=" << errorSignals
                             << " order=" << order.join(',') << "\n";
         result = file.error() == File::NoError;
+    } else if (operation == QLatin1String("fileWrite") || operation == QLatin1String("fileWriteLine")) {
+        // One block too large for the device's buffer: the system takes part of it.
+        File file(info.filePath());
+        file.open(File::OpenModeWriteOnly | File::OpenModeTruncate);
+        if (operation == QLatin1String("fileWrite"))
+            file.write(QJSValue(QString::fromLatin1(big)));
+        else
+            file.writeLine(QString::fromLatin1(big));
+        QTextStream(stdout) << "error=" << file.error() << "\n";
+        result = file.error() == File::NoError;
     } else if (operation == QLatin1String("rename") && args.size() > 3) {
         result = folder.renameFile(info.fileName(), args.at(3));
     }
