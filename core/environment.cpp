@@ -21,8 +21,9 @@ Environment::Environment(QObject *parent)
 
 bool Environment::isValidName(const QString &name)
 {
-    // The system splits "A=B" at the first "=", so such a name would read or change another variable.
-    return !name.isEmpty() && !name.contains(QLatin1Char('='));
+    // The system splits "A=B" at the first "=" and ends a name at a NUL, so such a name would read
+    // or change another variable.
+    return !name.isEmpty() && !name.contains(QLatin1Char('=')) && !name.contains(QChar(0));
 }
 
 QVariant Environment::value(const QString &name, const QVariant &defaultValue) const

@@ -233,8 +233,21 @@ QByteArray File::readUtf16Line()
 
 void File::writeLine(const QString &text)
 {
-    m_File.write(StringUtility::toStringData(text + QLatin1Char('\n'),
-                                             static_cast<StringUtility::TextEncoding>(m_TextEncoding)));
+    writeBytes(StringUtility::toStringData(text + QLatin1Char('\n'),
+                                           static_cast<StringUtility::TextEncoding>(m_TextEncoding)));
+}
+
+// A block too large for the device's buffer goes to the system at once, and a full disk or a size
+// limit takes only part of it without an error. Writing the rest shows the failure in error.
+void File::writeBytes(const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = m_File.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return;
+        done += written;
+    }
 }
 
 QVariant File::read(qint64 length)
@@ -251,7 +264,7 @@ void File::write(const QJSValue &data)
 {
     const QByteArray bytes = StringUtility::toValueData(data, static_cast<StringUtility::TextEncoding>(m_TextEncoding));
     if (!bytes.isEmpty())
-        m_File.write(bytes);
+        writeBytes(bytes);
 }
 
 void File::onBytesWritten(qint64 bytes)

@@ -105,6 +105,7 @@ private:
     void connectSignals();
     void emitOpenModeChanged();
     QByteArray readUtf16Line();
+    void writeBytes(const QByteArray &bytes);
 
     QFile m_File;
     int m_TextEncoding = 0;

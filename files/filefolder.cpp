@@ -11,7 +11,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QJSValue>
-#include <QRegExp>
+#include <QRegularExpression>
 #include <QVector>
 
 #include <algorithm>
@@ -76,8 +76,8 @@ bool copyData(int in, int out)
     }
 }
 
-// Copies a regular file to a new file: never overwrites, carries the permission bits, does not
-// sync, and removes a partial target on failure.
+// Copies a regular file to a new file: never overwrites, carries the read, write and execute
+// bits, does not sync, and removes a partial target on failure.
 bool copyRegularFile(const QString &source, const QString &target)
 {
     const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
@@ -95,7 +95,8 @@ bool copyRegularFile(const QString &source, const QString &target)
         return false;
     }
     bool ok = copyData(in, out);
-    ok = ::fchmod(out, st.st_mode & 07777) == 0 && ok;
+    // Set-user-ID, set-group-ID and sticky bits stay behind: the copy belongs to whoever runs this.
+    ok = ::fchmod(out, st.st_mode & 0777) == 0 && ok;
     ok = ::close(out) == 0 && ok;
     ::close(in);
     if (!ok)
@@ -159,7 +160,7 @@ struct Entry
 
 // The folders and regular files of a folder, links followed, hidden entries left out, sorted
 // by name as QDir::Name sorts. Only links and entries of unknown type need a stat call.
-QVector<Entry> listEntries(const QString &path, QVector<QRegExp> &filters, bool files)
+QVector<Entry> listEntries(const QString &path, const QVector<QRegularExpression> &filters, bool files)
 {
     QVector<Entry> entries;
     DIR *dir = ::opendir(nativePath(path).constData());
@@ -185,8 +186,8 @@ QVector<Entry> listEntries(const QString &path, QVector<QRegExp> &filters, bool 
             continue;
         const QString name = QFile::decodeName(entry->d_name);
         bool matched = filters.isEmpty();
-        for (QRegExp &filter : filters) {
-            if (filter.exactMatch(name)) {
+        for (const QRegularExpression &filter : filters) {
+            if (filter.match(name).hasMatch()) {
                 matched = true;
                 break;
             }
@@ -199,8 +200,9 @@ QVector<Entry> listEntries(const QString &path, QVector<QRegExp> &filters, bool 
     return entries;
 }
 
-void collectNames(QStringList &list, const QString &path, const QString &canonical, QVector<QRegExp> &filters,
-                  const QString &prefix, bool subFolders, bool files, QStringList &descent)
+void collectNames(QStringList &list, const QString &path, const QString &canonical,
+                  const QVector<QRegularExpression> &filters, const QString &prefix, bool subFolders, bool files,
+                  QStringList &descent)
 {
     const QVector<Entry> entries = listEntries(path, filters, files);
     for (const Entry &entry : entries) {
@@ -384,10 +386,20 @@ void FileFolder::names(QStringList &list, const QDir &dir, const QStringList &na
                        bool subFolders, bool files)
 {
     // No filters match everything; "*" among them does the same without a pattern match per entry.
-    QVector<QRegExp> filters;
+    // The patterns are the ones Qt's own listing makes of shell wildcards: anchored, any case.
+    QVector<QRegularExpression> filters;
     if (!nameFilters.contains(QStringLiteral("*"))) {
-        for (const QString &filter : nameFilters)
-            filters.append(QRegExp(filter, Qt::CaseInsensitive, QRegExp::Wildcard));
+        for (const QString &filter : nameFilters) {
+            const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(filter),
+                                             QRegularExpression::CaseInsensitiveOption);
+            // A pattern that does not compile matches nothing; one line says so, not one per entry.
+            if (pattern.isValid())
+                filters.append(pattern);
+            else
+                qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Invalid name filter:" << filter;
+        }
+        if (filters.isEmpty() && !nameFilters.isEmpty())
+            return;
     }
     const QString canonical = QFileInfo(dir.absolutePath()).canonicalFilePath();
     QStringList descent(canonical);
@@ -470,9 +482,8 @@ bool FileFolder::removeFolder(const QString &folderName, bool recursive)
     if (isReadOnly(Q_FUNC_INFO))
         return false;
     const QString target = filePath(folderName);
-    if (recursive && QDir::isRelativePath(folderName)
-        && !(target.startsWith(QDir::cleanPath(m_Dir.absolutePath()) + QLatin1Char('/'))
-             && target != QDir::cleanPath(m_Dir.absolutePath()))) {
+    const QString folder = QDir::cleanPath(m_Dir.absolutePath());
+    if (recursive && QDir::isRelativePath(folderName) && (target == folder || !isInsideOrSame(target, folder))) {
         qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Not inside this folder:" << target;
         return false;
     }
@@ -574,8 +585,13 @@ bool FileFolder::renameFile(const QString &oldFileName, const QString &newFileNa
             // A file system without exclusive renames: Qt's rename, which refuses existing targets.
             renamed = m_Dir.rename(oldFileName, newFileName);
         } else if (errno == EXDEV && S_ISREG(st.st_mode)) {
-            // Across file systems the source goes only after the whole copy is safely written.
-            renamed = copyRegularFile(source, target) && ::unlink(nativeSource.constData()) == 0;
+            // Across file systems the source goes only after the whole copy is safely written; a
+            // source that stays takes its copy back, so that the file is never found twice.
+            if (copyRegularFile(source, target)) {
+                renamed = ::unlink(nativeSource.constData()) == 0;
+                if (!renamed)
+                    ::unlink(nativeTarget.constData());
+            }
         }
     }
     if (!renamed) {

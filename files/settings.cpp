@@ -223,5 +223,10 @@ bool Settings::writeJsonFormat(QIODevice &device, const SettingsMap &map)
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         plain.insert(it.key(), unwrapped(it.value()));
     const QByteArray bytes = JsonUtility::toFormattedString(plain).toUtf8();
-    return device.write(bytes) >= bytes.size();
+    if (device.write(bytes) < bytes.size())
+        return false;
+    // A small file is still in the device's buffer; a failure to flush it at the commit would
+    // still commit the truncated file.
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    return !file || file->flush();
 }

@@ -73,7 +73,9 @@ private slots:
         qputenv("OMBRIX_A", "B=x");
         MessageCapture capture;
         capture.setForward(false);
-        for (const QString &name : {QString(), QStringLiteral("OMBRIX_A=B")}) {
+        // The system reads a name only up to a NUL: "OMBRIX_A\0B" would be OMBRIX_A.
+        const QString withNul = QStringLiteral("OMBRIX_A") + QChar(0) + QStringLiteral("B");
+        for (const QString &name : {QString(), QStringLiteral("OMBRIX_A=B"), withNul}) {
             QSignalSpy spy(&m_Environment, &Environment::valueChanged);
             QVERIFY(m_Environment.setValue(name, QJSValue(QStringLiteral("y"))).isUndefined());
             QVERIFY(m_Environment.remove(name).isUndefined());
@@ -83,7 +85,7 @@ private slots:
             QCOMPARE(spy.count(), 0);
         }
         QCOMPARE(qgetenv("OMBRIX_A"), QByteArray("B=x"));
-        QCOMPARE(capture.texts("Velmora.Ombrix.Core", QtWarningMsg).filter("Invalid variable name:").size(), 4);
+        QCOMPARE(capture.texts("Velmora.Ombrix.Core", QtWarningMsg).filter("Invalid variable name:").size(), 6);
         QVERIFY(capture.texts("Velmora.Ombrix.Core").first().startsWith(
             "QJSValue Environment::setValue(const QString &, const QJSValue &) Invalid variable name:"));
     }
@@ -102,10 +104,11 @@ private slots:
         qputenv("OMBRIX_A", "B=x");
         MessageCapture capture;
         capture.setForward(false);
-        Environment::setValues({{"OMBRIX_A=B", "y"}, {QString(), "z"}, {"OMBRIX_NEXT", "n"}}, true);
+        Environment::setValues({{"OMBRIX_A=B", "y"}, {QString(), "z"}, {"OMBRIX_NEXT", "n"},
+                                {QStringLiteral("OMBRIX_A") + QChar(0), "w"}}, true);
         QCOMPARE(qgetenv("OMBRIX_A"), QByteArray("B=x"));
         QCOMPARE(qgetenv("OMBRIX_NEXT"), QByteArray("n"));
-        QCOMPARE(capture.texts("Velmora.Ombrix.Core", QtWarningMsg).filter("Invalid variable name:").size(), 2);
+        QCOMPARE(capture.texts("Velmora.Ombrix.Core", QtWarningMsg).filter("Invalid variable name:").size(), 3);
     }
 
     void standardPaths()

@@ -28,9 +28,11 @@ int main(int argc, char *argv[])
         result = folder.writeTextFile(info.fileName(), QString::fromLatin1(big));
     } else if (operation == QLatin1String("writeJsonFile")) {
         result = folder.writeJsonFile(info.fileName(), {{QStringLiteral("k"), QString::fromLatin1(big)}});
-    } else if (operation == QLatin1String("settings")) {
+    } else if (operation == QLatin1String("settings") || operation == QLatin1String("settingsSmall")) {
+        // A small file stays in the device's buffer until the commit flushes it.
+        const int size = operation == QLatin1String("settings") ? big.size() : 10000;
         Settings settings(info.filePath(), Settings::jsonFormat());
-        settings.setValue(QStringLiteral("k"), QString::fromLatin1(big));
+        settings.setValue(QStringLiteral("k"), QString::fromLatin1(big.left(size)));
         settings.synchronize();
         result = settings.status() == QSettings::NoError;
     } else if (operation == QLatin1String("settingsDestroyed")) {
@@ -52,6 +54,16 @@ int main(int argc, char *argv[])
         file.close();
         QTextStream(stdout) << "error=" << file.error() << " errorSignals=" << errorSignals
                             << " order=" << order.join(',') << "\n";
+        result = file.error() == File::NoError;
+    } else if (operation == QLatin1String("fileWrite") || operation == QLatin1String("fileWriteLine")) {
+        // One block too large for the device's buffer: the system takes part of it.
+        File file(info.filePath());
+        file.open(File::OpenModeWriteOnly | File::OpenModeTruncate);
+        if (operation == QLatin1String("fileWrite"))
+            file.write(QJSValue(QString::fromLatin1(big)));
+        else
+            file.writeLine(QString::fromLatin1(big));
+        QTextStream(stdout) << "error=" << file.error() << "\n";
         result = file.error() == File::NoError;
     } else if (operation == QLatin1String("rename") && args.size() > 3) {
         result = folder.renameFile(info.fileName(), args.at(3));

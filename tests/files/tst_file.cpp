@@ -142,6 +142,26 @@ private slots:
         QVERIFY2(output.contains("error=2 errorSignals=1 order=openMode,error"), qPrintable(output));
     }
 
+    void shortWriteShowsInError_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("write") << "fileWrite";
+        QTest::newRow("writeLine") << "fileWriteLine";
+    }
+
+    void shortWriteShowsInError()
+    {
+        QFETCH(QString, operation);
+        QTemporaryDir tmp;
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start("/bin/bash", {"-c", QString("trap '' XFSZ; ulimit -f 64; exec '%1' %2 '%3'")
+                                              .arg(qEnvironmentVariable("OMBRIX_FILESCHILD"), operation, tmp.path() + "/big")});
+        QVERIFY(process.waitForFinished(30000));
+        const QString output = QString::fromUtf8(process.readAll());
+        QVERIFY2(output.contains("error=2\nresult=0"), qPrintable(output));
+    }
+
     void fileInfo()
     {
         QTemporaryDir tmp;

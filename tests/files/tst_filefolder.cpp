@@ -82,6 +82,22 @@ private slots:
         // Filters and order as Qt's own listing has them.
         QCOMPARE(folder.fileNames("*.jpg"), QDir(root).entryList({"*.jpg"}, QDir::Files, QDir::Name));
         QCOMPARE(folder.folderNames("B*"), QDir(root).entryList({"B*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+        // Shell wildcards as Qt reads them: "[!...]" negates a set, "]" outside a set is itself.
+        touch(root + "/]x");
+        touch(root + "/!e");
+        for (const QString &filter : {"[!a]*", "*]*", "[a-c]*", "?.txt"}) {
+            QCOMPARE(folder.fileNames(filter), QDir(root).entryList({filter}, QDir::Files, QDir::Name));
+            QCOMPARE(folder.folderNames(filter), QDir(root).entryList({filter}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+        }
+        QFile::remove(root + "/]x");
+        QFile::remove(root + "/!e");
+        {
+            MessageCapture capture;
+            capture.setForward(false);
+            QCOMPARE(folder.fileNames("*[*"), QStringList());
+            QCOMPARE(capture.texts(fileCategory, QtWarningMsg).filter("Invalid name filter: \"*[*\"").size(), 1);
+            QCOMPARE(capture.texts().size(), 1);
+        }
         QCOMPARE(folder.fileNames("*.jpg", true), (QStringList{"UPPER.JPG", "a.jpg", "d.jpg/e.jpg"}));
         QCOMPARE(folder.fileNames(QStringList{"*.jpg", "b"}, true),
                  (QStringList{"UPPER.JPG", "a.jpg", "b/B.jpg", "b/c.jpg", "d.jpg/e.jpg"}));
@@ -237,6 +253,12 @@ private slots:
         QVERIFY(!folder.removeFolder("a"));
         QVERIFY(folder.removeFolder("a", true));
         QVERIFY(folder.removeFolder("gone", true));
+
+        // The root folder holds every relative name.
+        QVERIFY(folder.makePath("c/d"));
+        FileFolder root(QStringLiteral("/"));
+        QVERIFY(root.removeFolder(folder.filePath("c").mid(1), true));
+        QVERIFY(!QFileInfo::exists(folder.filePath("c")));
     }
 
     void removeFolderOutside_data()
@@ -299,6 +321,16 @@ private slots:
         QCOMPARE(folder.readTextFile("t.txt"), QString::fromUtf8("é"));
         QVERIFY(folder.writeJsonFile("j.json", {{"a", 1}}));
         QCOMPARE(folder.readJsonFile("j.json").value("a").toInt(), 1);
+        // A rewrite keeps the permissions and the backup flag of the file it replaces.
+        QScopedPointer<FileInfo> flagged(folder.fileInfo("j.json"));
+        QVERIFY(flagged->setPermissions(FileInfo::Permission(FileInfo::ReadOwner | FileInfo::WriteOwner | FileInfo::ReadGroup)));
+        QVERIFY(flagged->setExtendedProperty("ExcludedFromBackup", QJSValue(true)));
+        QVERIFY(folder.writeJsonFile("j.json", {{"a", 2}}));
+        QVERIFY(folder.writeTextFile("j.json", "{\"a\": 3}"));
+        flagged->refresh();
+        QCOMPARE(folder.readJsonFile("j.json").value("a").toInt(), 3);
+        QCOMPARE(int(flagged->permissions()) & 0777, int(FileInfo::ReadOwner | FileInfo::WriteOwner | FileInfo::ReadGroup) & 0777);
+        QCOMPARE(flagged->getExtendedProperty("ExcludedFromBackup").toBool(), true);
         // Writes that cannot succeed, also as root: no folder, a file as parent, a folder as target.
         QVERIFY(!folder.writeFile("missing/x", QByteArray("x")));
         QVERIFY(!folder.writeTextFile("t.txt/x", "x"));
@@ -349,6 +381,14 @@ private slots:
         QCOMPARE(contents(root + "/dst/sub/b.txt"), QByteArray("b"));
         QCOMPARE(contents(root + "/dst/.hidden"), QByteArray("h"));
         QCOMPARE(QFile::permissions(root + "/dst/sub/b.txt"), QFile::permissions(root + "/src/sub/b.txt"));
+
+        // The permission bits are carried, the set-user-ID, set-group-ID and sticky bits are not.
+        touch(root + "/tool", "t");
+        QCOMPARE(::chmod(QFile::encodeName(root + "/tool").constData(), 07755), 0);
+        QVERIFY(folder.copyFile("tool", root + "/toolcopy"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(root + "/toolcopy").constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0755);
 
         // Never overwrites: the second copy stops at the first existing file.
         QVERIFY(!folder.copyFile("src/a.txt", root + "/dst/a.txt"));
@@ -434,6 +474,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(other.path() + "/target"));
 
         FileFolder folder(tmp.path());
+        MessageCapture capture;
+        capture.setForward(false);
+        // A source that cannot be removed after the copy (an append-only folder, where the
+        // system allows setting one): no second file is left behind.
+        QDir(tmp.path()).mkdir("locked");
+        touch(tmp.path() + "/locked/source", bytes);
+        if (QProcess::execute("chattr", {"+a", tmp.path() + "/locked"}) == 0) {
+            const bool renamed = folder.renameFile("locked/source", other.path() + "/locked");
+            QProcess::execute("chattr", {"-a", tmp.path() + "/locked"});
+            QVERIFY(!renamed);
+            QVERIFY(capture.contains("oldFileName: \"locked/source\"", fileCategory));
+            QCOMPARE(contents(tmp.path() + "/locked/source"), bytes);
+            QVERIFY(!QFileInfo::exists(other.path() + "/locked"));
+        }
+
         QVERIFY(folder.renameFile("source", other.path() + "/target"));
         QVERIFY(!QFileInfo::exists(tmp.path() + "/source"));
         QCOMPARE(contents(other.path() + "/target"), bytes);

@@ -163,22 +163,26 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("line");
-        QTest::newRow("synchronize") << "settings" << "void Settings::synchronize() Settings not saved:";
-        QTest::newRow("destructor") << "settingsDestroyed" << "Settings::~Settings() Settings not saved:";
+        QTest::addColumn<int>("limitKiB");
+        QTest::newRow("synchronize") << "settings" << "void Settings::synchronize() Settings not saved:" << 64;
+        QTest::newRow("destructor") << "settingsDestroyed" << "Settings::~Settings() Settings not saved:" << 64;
+        QTest::newRow("buffered") << "settingsSmall" << "void Settings::synchronize() Settings not saved:" << 4;
     }
 
     void fullDisk()
     {
         QFETCH(QString, operation);
         QFETCH(QString, line);
+        QFETCH(int, limitKiB);
         QTemporaryDir tmp;
         const QString path = tmp.path() + "/app.json";
         const QByteArray old("{\n    \"old\": \"value\"\n}\n");
         write(path, old);
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start("/bin/bash", {"-c", QString("trap '' XFSZ; ulimit -f 64; exec '%1' %2 '%3'")
-                                              .arg(qEnvironmentVariable("OMBRIX_FILESCHILD"), operation, path)});
+        process.start("/bin/bash", {"-c", QString("trap '' XFSZ; ulimit -f %1; exec '%2' %3 '%4'")
+                                              .arg(QString::number(limitKiB), qEnvironmentVariable("OMBRIX_FILESCHILD"),
+                                                   operation, path)});
         QVERIFY(process.waitForFinished(30000));
         const QString output = QString::fromUtf8(process.readAll());
         QVERIFY2(output.contains("result=0"), qPrintable(output));
