@@ -640,7 +640,7 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
         finalText = m_failText;
     } else {
         finalCode = reply->error();
-        finalText = reply->errorString();
+        finalText = NetworkRedaction::text(reply->errorString(), {reply->url(), reply->request().url(), m_url});
         if (finalCode == QNetworkReply::NoError && isCutOff(reply)) {
             finalCode = QNetworkReply::RemoteHostClosedError;
             finalText = QStringLiteral("Connection closed");
