@@ -555,6 +555,15 @@ void NetworkRequest::appendResponse(const QByteArray &data)
         // Unbuffered: a buffered tail that fails at commit would still commit a cut file.
         if (file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             m_responseFile = file;
+            // Pieces held in memory while the file could not be opened go first.
+            if (!m_responseBytes.isEmpty()) {
+                const QByteArray held = m_responseBytes;
+                m_responseBytes.clear();
+                if (m_responseFile->write(held) != held.size()) {
+                    failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+                    return;
+                }
+            }
         } else {
             delete file;
             setErrorText(QStringLiteral("Cannot open ") + path);
