@@ -78,8 +78,10 @@ QString NetworkRedaction::text(const QString &text, const QList<QUrl> &knownUrls
         if (known.isEmpty())
             continue;
         const QString masked = url(known);
-        for (const QString &form : {known.toString(), known.toString(QUrl::FullyEncoded), known.toDisplayString()})
-            forms.append({form, masked});
+        for (const QString &form : {known.toString(), known.toString(QUrl::FullyEncoded), known.toDisplayString()}) {
+            if (!form.isEmpty())
+                forms.append({form, masked});
+        }
     }
     QString result;
     int last = 0;

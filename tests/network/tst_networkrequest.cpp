@@ -202,6 +202,10 @@ void TestNetworkRequest::redactionOfKnownUrl()
     QVERIFY(printed.contains("pw part'x"));
     QCOMPARE(NetworkRedaction::text(printed, {url}),
              QStringLiteral("Error transferring http://***@h.test/p?token=***&q=a b - server replied: Not Found"));
+    // An invalid URL prints as nothing and finds nothing.
+    const QUrl invalid("http://[bad");
+    QVERIFY(!invalid.isValid());
+    QCOMPARE(NetworkRedaction::text("text", {invalid}), QStringLiteral("text"));
 }
 
 void TestNetworkRequest::errorTextWithSpacedSecrets()
