@@ -19,9 +19,10 @@ bool NetworkFilePart::isSequential() const
 qint64 NetworkFilePart::end() const
 {
     const qint64 deviceSize = m_device->size();
-    if (m_size == -1)
+    // Compared as a distance: offset + size may not fit in 64 bits.
+    if (m_size == -1 || m_size >= deviceSize - m_offset)
         return deviceSize;
-    return qMin(deviceSize, m_offset + m_size);
+    return m_offset + m_size;
 }
 
 qint64 NetworkFilePart::size() const

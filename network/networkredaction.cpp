@@ -49,7 +49,9 @@ QString NetworkRedaction::url(const QUrl &url)
     return masked.toString();
 }
 
-QString NetworkRedaction::text(const QString &text)
+namespace {
+
+QString maskedUrlsIn(const QString &text)
 {
     static const QRegularExpression urlPattern(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s\"'<>]+"));
     QString result;
@@ -58,11 +60,49 @@ QString NetworkRedaction::text(const QString &text)
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         result += text.midRef(last, m.capturedStart() - last);
-        result += url(QUrl(m.captured(), QUrl::TolerantMode));
+        result += NetworkRedaction::url(QUrl(m.captured(), QUrl::TolerantMode));
         last = m.capturedEnd();
     }
     result += text.midRef(last);
     return result;
+}
+
+} // namespace
+
+QString NetworkRedaction::text(const QString &text, const QList<QUrl> &knownUrls)
+{
+    // Qt prints a URL pretty-decoded: spaces and quotes of a password or query value show as
+    // they are, so such a URL is only found whole by looking for its printed forms.
+    QList<QPair<QString, QString>> forms;
+    for (const QUrl &known : knownUrls) {
+        if (known.isEmpty())
+            continue;
+        const QString masked = url(known);
+        for (const QString &form : {known.toString(), known.toString(QUrl::FullyEncoded), known.toDisplayString()}) {
+            if (!form.isEmpty())
+                forms.append({form, masked});
+        }
+    }
+    QString result;
+    int last = 0;
+    while (true) {
+        int found = -1;
+        int length = 0;
+        QString masked;
+        for (const auto &form : qAsConst(forms)) {
+            const int at = text.indexOf(form.first, last);
+            if (at >= 0 && (found < 0 || at < found || (at == found && form.first.size() > length))) {
+                found = at;
+                length = form.first.size();
+                masked = form.second;
+            }
+        }
+        if (found < 0)
+            break;
+        result += maskedUrlsIn(text.mid(last, found - last)) + masked;
+        last = found + length;
+    }
+    return result + maskedUrlsIn(text.mid(last));
 }
 
 QString NetworkRedaction::headerValue(const QString &name, const QString &value)

@@ -19,8 +19,10 @@ public:
     // Authorization, Proxy-Authorization, Cookie, Set-Cookie.
     static bool isSecretHeader(const QString &name);
     static QString url(const QUrl &url);
-    // Every URL inside a text (such as Qt's error strings) is masked.
-    static QString text(const QString &text);
+    // Every URL inside a text (such as Qt's error strings) is masked. The URLs the text is known
+    // to print are found whole, also where a space or quote in their user info or query would cut
+    // the search for URLs short.
+    static QString text(const QString &text, const QList<QUrl> &knownUrls = QList<QUrl>());
     static QString headerValue(const QString &name, const QString &value);
     static QString formValue(const QString &name, const QString &value);
 };

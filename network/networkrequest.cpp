@@ -63,6 +63,15 @@ QString dispositionEscaped(QString text)
     return text;
 }
 
+bool hasHeader(const QVariantMap &headers, const QString &name)
+{
+    for (auto it = headers.constBegin(); it != headers.constEnd(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 int defaultPort(const QString &scheme)
 {
     if (scheme == QLatin1String("https"))
@@ -432,7 +441,7 @@ void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant
     m_request->setTransferTimeout(m_transferTimeout);
 
     QVariantMap allHeaders = headers;
-    if (!allHeaders.contains(QStringLiteral("Content-Type")))
+    if (!hasHeader(allHeaders, QStringLiteral("Content-Type")))
         allHeaders.insert(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
     for (auto it = allHeaders.constBegin(); it != allHeaders.constEnd(); ++it) {
         const QString value = it.value().toString();
@@ -555,6 +564,15 @@ void NetworkRequest::appendResponse(const QByteArray &data)
         // Unbuffered: a buffered tail that fails at commit would still commit a cut file.
         if (file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             m_responseFile = file;
+            // Pieces held in memory while the file could not be opened go first.
+            if (!m_responseBytes.isEmpty()) {
+                const QByteArray held = m_responseBytes;
+                m_responseBytes.clear();
+                if (m_responseFile->write(held) != held.size()) {
+                    failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+                    return;
+                }
+            }
         } else {
             delete file;
             setErrorText(QStringLiteral("Cannot open ") + path);
@@ -640,7 +658,7 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
         finalText = m_failText;
     } else {
         finalCode = reply->error();
-        finalText = reply->errorString();
+        finalText = NetworkRedaction::text(reply->errorString(), {reply->url(), reply->request().url(), m_url});
         if (finalCode == QNetworkReply::NoError && isCutOff(reply)) {
             finalCode = QNetworkReply::RemoteHostClosedError;
             finalText = QStringLiteral("Connection closed");
@@ -941,6 +959,13 @@ void NetworkRequest::sendFormData(const QVariantMap &body, const QVariantMap &he
     m_formData->append("--" + boundary.toUtf8() + "--" + crlf);
 
     QVariantMap allHeaders = headers;
+    // Header names ignore case: a caller's "content-type" would otherwise replace this one.
+    for (auto it = allHeaders.begin(); it != allHeaders.end();) {
+        if (it.key().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0)
+            it = allHeaders.erase(it);
+        else
+            ++it;
+    }
     allHeaders.insert(QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data; boundary=") + boundary);
     const QString verb = m_method.compare(QLatin1String("PUT"), Qt::CaseInsensitive) == 0 ? QStringLiteral("PUT")
                                                                                          : QStringLiteral("POST");

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 class TestNetworkFormData : public QObject
 {
     Q_OBJECT
@@ -88,6 +90,7 @@ void TestNetworkFormData::filePartWindows_data()
     QTest::newRow("size beyond the end") << qint64(995) << qint64(100) << m_digits.mid(995);
     QTest::newRow("negative offset") << qint64(-10) << qint64(3) << m_digits.left(3);
     QTest::newRow("negative size") << qint64(0) << qint64(-5) << QByteArray();
+    QTest::newRow("largest size") << qint64(10) << std::numeric_limits<qint64>::max() << m_digits.mid(10);
 }
 
 void TestNetworkFormData::filePartWindows()

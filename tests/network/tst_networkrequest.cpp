@@ -28,6 +28,8 @@ private slots:
     void defaultContentType();
     void redaction_data();
     void redaction();
+    void redactionOfKnownUrl();
+    void errorTextWithSpacedSecrets();
 
 private:
     bool waitDone(NetworkRequest &request, int ms = 10000);
@@ -188,6 +190,42 @@ void TestNetworkRequest::redaction()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(NetworkRedaction::text(input), expected);
+}
+
+void TestNetworkRequest::redactionOfKnownUrl()
+{
+    // Qt prints spaces and quotes of a password or query value as they are.
+    QUrl url("http://h.test/p?token=tok%20tail&q=a%20b");
+    url.setUserName("bob");
+    url.setPassword("pw part'x");
+    const QString printed = "Error transferring " + url.toString() + " - server replied: Not Found";
+    QVERIFY(printed.contains("pw part'x"));
+    QCOMPARE(NetworkRedaction::text(printed, {url}),
+             QStringLiteral("Error transferring http://***@h.test/p?token=***&q=a b - server replied: Not Found"));
+    // An invalid URL prints as nothing and finds nothing.
+    const QUrl invalid("http://[bad");
+    QVERIFY(!invalid.isValid());
+    QCOMPARE(NetworkRedaction::text("text", {invalid}), QStringLiteral("text"));
+}
+
+void TestNetworkRequest::errorTextWithSpacedSecrets()
+{
+    MessageCapture capture;
+    NetworkRequest request;
+    request.setNetworkAccessManager(&m_manager);
+    QUrl url(m_peers.http() + "/status/404?password=open%20sesame&x='1");
+    url.setUserName("bob");
+    url.setPassword("pw part'x");
+    request.setUrl(url);
+    request.send(QVariant());
+    QVERIFY(waitDone(request));
+    QCOMPARE(request.status(), 404);
+    QVERIFY(request.errorCode() != 0);
+    QVERIFY2(request.errorText().contains("password=***"), qPrintable(request.errorText()));
+    for (const QString &fragment : {QStringLiteral("sesame"), QStringLiteral("part'x"), QStringLiteral("pw part")}) {
+        QVERIFY2(!request.errorText().contains(fragment), qPrintable(request.errorText()));
+        QVERIFY2(!capture.contains(fragment), qPrintable(fragment));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNetworkRequest)

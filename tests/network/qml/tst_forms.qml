@@ -46,6 +46,23 @@ TestCase {
             compare(echo.headers["Content-Type"], "application/x-www-form-urlencoded");
     }
 
+    function test_callerContentTypeKept_data() {
+        return [ { tag: "lower case", name: "content-type" }, { tag: "upper case", name: "CONTENT-TYPE" } ];
+    }
+
+    function test_callerContentTypeKept(data) {
+        var r = createTemporaryObject(requestComponent, testCase, {
+            url: peers.http + "/echo", method: "POST", responseType: "json" });
+        var h = {};
+        h[data.name] = "application/json";
+        r.headers.json = h;
+        r.send("{}");
+        tryCompare(r, "readyState", 4, 10000);
+        var types = r.response.headerList.filter(function (p) { return p[0].toLowerCase() === "content-type"; });
+        compare(types.length, 1);
+        compare(types[0][1], "application/json");
+    }
+
     function test_emptyPrefixSendsAtValues() {
         var echo = exchange({ url: peers.http + "/echo", method: "POST", uploadPrefix: "" }, { f: "@/etc/hostname" });
         compare(echo.body, "f=@/etc/hostname");

@@ -61,6 +61,23 @@ TestCase {
         compare(Number(echo.headers["Content-Length"]), Qt.atob(echo.body64).length);
     }
 
+    function test_callerContentTypeReplaced_data() {
+        return [ { tag: "same case", name: "Content-Type" }, { tag: "lower case", name: "content-type" } ];
+    }
+
+    function test_callerContentTypeReplaced(data) {
+        var props = { responseType: "json", url: peers.http + "/echo", method: "POST" };
+        var r = createTemporaryObject(requestComponent, testCase, props);
+        var h = {};
+        h[data.name] = "text/plain";
+        r.headers.json = h;
+        r.send({ f: "@" + dataPath });
+        tryCompare(r, "readyState", 4, 10000);
+        var types = r.response.headerList.filter(function (p) { return p[0].toLowerCase() === "content-type"; });
+        compare(types.length, 1);
+        compare(types[0][1].indexOf("multipart/form-data; boundary=---------------------------"), 0);
+    }
+
     function test_verbs_data() {
         return [ { tag: "PUT", method: "PUT", wire: "PUT" }, { tag: "GET", method: "GET", wire: "POST" },
                  { tag: "put lower", method: "put", wire: "PUT" } ];

@@ -91,6 +91,22 @@ TestCase {
         compare(r.response, "kept in memory");
     }
 
+    function test_opensLate() {
+        // The first piece finds no folder and stays in memory; the folder appears before the rest.
+        var late = folder + "/late-" + Date.now();
+        var r = createTemporaryObject(requestComponent, testCase, {
+            url: peers.http + "/slow?pause=1", responsePath: late + "/x.bin" });
+        r.send();
+        tryCompare(r, "readyState", 3, 5000);
+        compare(r.errorText, "Cannot open " + late + "/x.bin");
+        verify(peers.writeText(late + "/.keep", ""));
+        tryCompare(r, "readyState", 4, 5000);
+        compare(r.errorCode, 0);
+        compare(peers.fileSize(late + "/x.bin"), 1000);
+        compare(peers.readText(late + "/x.bin").substring(0, 251), "a".repeat(250) + "b");
+        compare(r.responseText, "");
+    }
+
     function test_resolvedPath() {
         var r = createTemporaryObject(requestComponent, testCase, {
             url: peers.http + "/bytes?b64=" + encodeURIComponent(Qt.btoa("in temp")), responsePath: "$TEMP/resolved.bin" });

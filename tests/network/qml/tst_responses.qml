@@ -80,14 +80,17 @@ TestCase {
     }
 
     function test_secretsNotLogged() {
+        // Qt's text for an error status holds the whole URL.
         var r = createTemporaryObject(requestComponent, testCase, {
-            url: "http://bob:urlPW@127.0.0.1:1/p?token=tok-XYZ&api_key=keyVAL&x=1" });
+            url: peers.http.replace("://", "://bob:urlPW@") + "/status/404?token=tok-XYZ&api_key=keyVAL&x=1" });
         r.headers.json = { "Authorization": "Bearer authVAL", "Cookie": "c=cookieVAL" };
         r.send();
         tryCompare(r, "readyState", 4, 5000);
-        verify(r.errorCode !== 0);
+        compare(r.status, 404);
+        verify(r.errorText.indexOf("/status/404?token=***&api_key=***&x=1") >= 0);
         verify(r.errorText.indexOf("urlPW") < 0);
         verify(r.errorText.indexOf("tok-XYZ") < 0);
+        verify(r.errorText.indexOf("keyVAL") < 0);
         // The request was logged, masked.
         verify(peers.logCount("Authorization: ***") >= 1);
         verify(peers.logCount("token=***") >= 1);
