@@ -38,7 +38,9 @@ bool NetworkFormData::appendPath(const QString &path, qint64 offset, qint64 size
 {
     auto *file = new QFile(path);
     if (!file->open(QIODevice::ReadOnly)) {
-        qDebug() << Q_FUNC_INFO << "Cannot open: " << (loggedPath.isNull() ? path : loggedPath);
+        // The signature text callers have always seen in this line.
+        qDebug() << "bool NetworkFormData::appendPath(const QString &, qint64, qint64)" << "Cannot open: "
+                 << (loggedPath.isNull() ? path : loggedPath);
         file->deleteLater();
         return false;
     }

@@ -129,6 +129,7 @@ TestCase {
         compare(r.errorCode, -1);
         compare(r.errorText, "Cannot open " + testEnv.tempPath + "/nope.bin");
         compare(errors.count, 1);
+        verify(peers.logCount("bool NetworkFormData::appendPath(const QString &, qint64, qint64) Cannot open: ") >= 1);
     }
 
     function test_refusedWhileUploading() {
