@@ -583,6 +583,8 @@ void Logging::formatRecordLocked(QtMsgType type, const QMessageLogContext &conte
         // These keep ASCII as it is; a null codec means Latin-1.
         const int mib = codec ? codec->mibEnum() : 4;
         m_LocaleKeepsAscii = mib == 106 || mib == 4 || mib == 3;
+        // The kept structured data is in the old encoding.
+        m_ContextCached = false;
         m_PrefixValid = false;
     }
     if (timestampChangedLocked())

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTextCodec>
+#include <QThread>
 #include <QtTest>
 
 using namespace LoggingTest;
@@ -274,6 +276,51 @@ private slots:
             QString want = expected.at(i);
             want.replace(QStringLiteral("{ts}"), record.section(QLatin1Char(' '), 1, 1) + QLatin1Char(' ') + expectedHostName());
             want.replace(QStringLiteral("{pid}"), QString::number(QCoreApplication::applicationPid()));
+            QCOMPARE(record, want);
+        }
+    }
+
+    // The kept prefix follows the clock and the locale's encoding, as the context's text does.
+    void prefixFollowsSecondAndCodec()
+    {
+        const QString path = tempFile(QStringLiteral("prefix.log"));
+        const QMessageLogContext context("/src/a.cpp", 1, "B\xC3\xBCro()", "cat");
+        QTextCodec *original = QTextCodec::codecForLocale();
+        QTextCodec *latin1 = QTextCodec::codecForName("ISO-8859-1");
+        QVERIFY(latin1);
+        QList<QPair<qint64, qint64>> bounds;
+        auto emitTimed = [&](const char *text) {
+            const qint64 before = QDateTime::currentSecsSinceEpoch();
+            qt_message_output(QtInfoMsg, context, QString::fromLatin1(text));
+            bounds.append({before, QDateTime::currentSecsSinceEpoch()});
+        };
+
+        logging->setOutputLocation(QUrl::fromLocalFile(path));
+        logging->setEnabled(true);
+        QVERIFY(logging->enabled());
+        emitTimed("one");
+        while (QDateTime::currentSecsSinceEpoch() <= bounds.constLast().second)
+            QThread::msleep(20);
+        emitTimed("two");
+        QTextCodec::setCodecForLocale(latin1);
+        emitTimed("three");
+        QTextCodec::setCodecForLocale(original);
+        logging->setEnabled(false);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 16 + 3 + 1 + 1);
+        const QByteArray sd = "[Zintara@40391 category=\"cat\" function=\"B\xC3\xBCro()\" filename=\"a.cpp\" line=\"1\"]";
+        const QList<QByteArray> expected = {sd + " cat: one", sd + " cat: two",
+                                            QByteArray(sd).replace("\xC3\xBC", "\xFC") + " cat: three"};
+        for (int i = 0; i < expected.size(); ++i) {
+            const QByteArray record = lines.at(16 + i);
+            const QByteArray stamp = record.split(' ').value(1);
+            const qint64 second = QDateTime::fromString(QString::fromLatin1(stamp), Qt::ISODate).toSecsSinceEpoch();
+            QVERIFY2(second >= bounds.at(i).first && second <= bounds.at(i).second, record.constData());
+            const QByteArray want = "<14>1 " + stamp + ' ' + expectedHostName().toLatin1() + " Demo_App "
+                                    + QByteArray::number(QCoreApplication::applicationPid()) + " - " + expected.at(i);
             QCOMPARE(record, want);
         }
     }
