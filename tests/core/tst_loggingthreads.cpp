@@ -21,6 +21,14 @@ struct Tally
     QHash<int, int> seen;
     int torn = 0;
     int other = 0;
+    int mixed = 0;
+
+    static QString contextData(int thread)
+    {
+        return QStringLiteral("[Zintara@40391 category=\"storm.%1\" function=\"run%1()\" filename=\"t%1.cpp\" line=\"%2\"]")
+            .arg(thread)
+            .arg(thread + 1);
+    }
 
     void add(const QString &line)
     {
@@ -30,13 +38,20 @@ struct Tally
             return;
         }
         const QString message = match.captured(6);
-        static const QRegularExpression storm(QStringLiteral("^storm (\\d+) (\\d+)$"));
+        static const QRegularExpression storm(QStringLiteral("^storm\\.\\d+: storm (\\d+) (\\d+)$"));
         const QRegularExpressionMatch m = storm.match(message);
         if (!m.hasMatch()) {
             ++other;
             return;
         }
-        ++seen[m.captured(1).toInt() * messageCount + m.captured(2).toInt()];
+        // Each thread's records carry its own context: a record with another thread's
+        // structured data was given a prefix built for someone else.
+        const int thread = m.captured(1).toInt();
+        if (match.captured(5) != contextData(thread)) {
+            ++mixed;
+            return;
+        }
+        ++seen[thread * messageCount + m.captured(2).toInt()];
     }
 
     int duplicates() const
@@ -53,8 +68,14 @@ void storm(std::atomic<int> *emitted)
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([t, emitted] {
+            // A context of its own per thread, so that the writer's kept prefix changes between
+            // records of different threads.
+            const QByteArray category = "storm." + QByteArray::number(t);
+            const QByteArray function = "run" + QByteArray::number(t) + "()";
+            const QByteArray file = "/src/t" + QByteArray::number(t) + ".cpp";
+            const QMessageLogger logger(file.constData(), t + 1, function.constData(), category.constData());
             for (int n = 0; n < messageCount; ++n) {
-                qInfo("storm %d %d", t, n);
+                logger.info("storm %d %d", t, n);
                 emitted->fetch_add(1);
             }
         });
@@ -93,6 +114,7 @@ private slots:
         for (const QString &line : lines)
             tally.add(line);
         QCOMPARE(tally.torn, 0);
+        QCOMPARE(tally.mixed, 0);
         QCOMPARE(tally.other, 17);
         QCOMPARE(tally.seen.size(), threadCount * messageCount);
         QCOMPARE(tally.duplicates(), 0);
@@ -120,6 +142,7 @@ private slots:
         for (const QString &line : lines)
             tally.add(line);
         QCOMPARE(tally.torn, 0);
+        QCOMPARE(tally.mixed, 0);
         QCOMPARE(tally.other, 17);
         QCOMPARE(tally.duplicates(), 0);
         QVERIFY(tally.seen.size() >= threadCount * messageCount / 3);
@@ -145,6 +168,7 @@ private slots:
         for (const QByteArray &datagram : datagrams)
             tally.add(QString::fromUtf8(datagram));
         QCOMPARE(tally.torn, 0);
+        QCOMPARE(tally.mixed, 0);
         QCOMPARE(tally.duplicates(), 0);
         QCOMPARE(tally.other, 17);
         QCOMPARE(tally.seen.size(), threadCount * messageCount);
