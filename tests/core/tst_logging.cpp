@@ -8,6 +8,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace LoggingTest;
 
 namespace {
@@ -514,6 +518,51 @@ private slots:
             if (i >= 16)
                 QVERIFY(messageOf(lines.at(i)).startsWith(QStringLiteral("record %1 ").arg(i - 16)));
         }
+    }
+
+    // Writes to a slowly read pipe that a signal keeps interrupting return early or fail with
+    // EINTR; every record still arrives whole.
+    void interruptedWrites()
+    {
+        const QString path = tempFile(QStringLiteral("interrupted.fifo"));
+        QFile::remove(path);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const int count = 40;
+        QProcess child;
+        child.start(QStringLiteral(LOGGING_CHILD), {QStringLiteral("interrupted"), path, QString::number(count)});
+        QVERIFY(child.waitForStarted(10000));
+
+        QByteArray received;
+        QElapsedTimer timer;
+        timer.start();
+        char chunk[4096];
+        while (timer.elapsed() < 120000) {
+            const ssize_t got = ::read(reader, chunk, sizeof(chunk));
+            if (got > 0)
+                received.append(chunk, int(got));
+            else if (got == 0 && child.state() == QProcess::NotRunning)
+                break;
+            // Read slowly, so that the writer finds the pipe full.
+            QThread::usleep(got > 0 ? 100 : 2000);
+            if (got <= 0)
+                child.waitForFinished(0);
+        }
+        ::close(reader);
+        if (child.state() != QProcess::NotRunning)
+            child.waitForFinished(60000);
+        QCOMPARE(child.state(), QProcess::NotRunning);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+
+        QList<QByteArray> lines = received.split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        QCOMPARE(lines.size(), 16 + count + 1);
+        const QString padding(200000, QLatin1Char('x'));
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(messageOf(QString::fromLatin1(lines.at(16 + i))), QStringLiteral("long %1 %2").arg(i).arg(padding));
+        QVERIFY(lines.constLast().contains("$ Logging ended: "));
     }
 
     void twoProcesses()
