@@ -30,6 +30,9 @@ struct Tally
             .arg(thread + 1);
     }
 
+    // What userDataPattern gives for the thread's context.
+    static QString userData(int thread) { return QStringLiteral("[u c=\"storm.%1\"]").arg(thread); }
+
     void add(const QString &line)
     {
         const QRegularExpressionMatch match = rfc5424().match(line);
@@ -47,7 +50,8 @@ struct Tally
         // Each thread's records carry its own context: a record with another thread's
         // structured data was given a prefix built for someone else.
         const int thread = m.captured(1).toInt();
-        if (match.captured(5) != contextData(thread)) {
+        const QString data = match.captured(5);
+        if (data != contextData(thread) && data != contextData(thread) + userData(thread)) {
             ++mixed;
             return;
         }
@@ -62,6 +66,8 @@ struct Tally
         return result;
     }
 };
+
+const QString userDataPattern = QStringLiteral("u c=\"%{category}\"");
 
 void storm(std::atomic<int> *emitted)
 {
@@ -130,11 +136,17 @@ private slots:
         QVERIFY(logging->enabled());
         std::atomic<int> emitted{0};
         std::thread runner([&emitted] { storm(&emitted); });
-        while (emitted.load() < threadCount * messageCount / 3)
+        // The properties the records are built from change while the storm runs.
+        for (int change = 0; emitted.load() < threadCount * messageCount / 3; ++change) {
+            logging->setUserData(change % 2 ? QString() : userDataPattern);
+            logging->setName(change % 2 ? QString() : QStringLiteral("Other"));
             std::this_thread::yield();
+        }
         logging->setEnabled(false);
         const int atSwitchOff = emitted.load();
         runner.join();
+        logging->setUserData(QString());
+        logging->setName(QString());
 
         const QStringList lines = readLines(path);
         QVERIFY(lines.constLast().contains(QStringLiteral("$ Logging ended: ")));
