@@ -14,7 +14,10 @@
 #include <QVector>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
@@ -122,9 +125,27 @@ WriteResult writeInPlace(const QString &path, const QByteArray &data)
     }
     result.opened = true;
 
+    // A FIFO whose reader goes away raises SIGPIPE, which would end the process: held back here,
+    // the write fails with EPIPE instead, and the signal this write raised is taken.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+    sigset_t previousMask;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+
     const qint64 written = file.write(data);
     const bool flushed = written == data.size() && file.flush();
     file.close();
+
+    if (!wasPending) {
+        const timespec noWait{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     if (file.error() != QFileDevice::NoError)
         result.error = file.errorString();
     else if (!flushed)

@@ -11,6 +11,9 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -145,6 +148,34 @@ private slots:
             names.removeAll("real.txt");
             QVERIFY2(names.isEmpty(), qPrintable(names.join(' ')));
         }
+    }
+
+    void writeToFifoWhoseReaderLeaves()
+    {
+        // The reader takes the first bytes and goes away; the rest of the write meets no reader.
+        const QString path = m_dir.path() + "/pipe";
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        std::thread leaver([reader] {
+            pollfd ready{reader, POLLIN, 0};
+            ::poll(&ready, 1, 30000);
+            ::close(reader);
+        });
+
+        MessageCapture capture;
+        capture.setForward(false);
+        const bool written = FileUtility::writeFile(path, QByteArray(4 * 1024 * 1024, 'p'));
+        leaver.join();
+        QVERIFY(!written);
+        const QStringList warnings = capture.texts(category, QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.at(0).startsWith(writeSignature + " Write failed: \"" + path + "\""), qPrintable(warnings.at(0)));
+
+        // A broken pipe met by this write leaves no signal behind.
+        sigset_t pending;
+        QCOMPARE(::sigpending(&pending), 0);
+        QVERIFY(!::sigismember(&pending, SIGPIPE));
     }
 
     void writeKeepsAttributesAndMode()
