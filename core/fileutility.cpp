@@ -449,11 +449,27 @@ bool FileUtility::writeFile(const QString &path, const QByteArray &data)
 
 QByteArray FileUtility::readFile(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return QByteArray();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (info.isFile() || info.isDir()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return file.readAll();
+    }
+
+    // A FIFO without a writer would block the open until one comes; non-blocking it opens at once
+    // and reads to the end of what its writers, if any, send.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return QByteArray();
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QByteArray();
+    }
     return file.readAll();
 }
 

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <atomic>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -288,6 +290,46 @@ private slots:
         QVERIFY(FileUtility::readFile(dir).isEmpty());
         QVERIFY(makeFile(dir + "/empty", QByteArray()));
         QVERIFY(FileUtility::readFile(dir + "/empty").isEmpty());
+    }
+
+    void readFifo()
+    {
+        // Opening a FIFO that no one writes would wait for a writer forever: it reads as empty.
+        const QString path = m_dir.path() + "/pipe";
+        const QByteArray nativePath = QFile::encodeName(path);
+        QCOMPARE(::mkfifo(nativePath.constData(), 0600), 0);
+        std::atomic<bool> done{false};
+        QByteArray unfed("<not read>");
+        std::thread reader([&] {
+            unfed = FileUtility::readFile(path);
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done.load(); }, 10000)) {
+            // A writer that comes and goes lets the waiting open return.
+            ::close(::open(nativePath.constData(), O_WRONLY | O_NONBLOCK));
+            reader.join();
+            QFAIL("readFile of a FIFO without a writer did not return");
+        }
+        reader.join();
+        QVERIFY(unfed.isEmpty());
+
+        // A FIFO with a writer is read to the writer's end.
+        const int writer = ::open(nativePath.constData(), O_RDWR);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "fed", 3), ssize_t(3));
+        std::thread closer([writer] {
+            // Closed once the reader has taken the bytes, so that they are not dropped unread.
+            int queued = 3;
+            for (int i = 0; i < 3000 && queued > 0; ++i) {
+                ::usleep(10 * 1000);
+                if (::ioctl(writer, FIONREAD, &queued) != 0)
+                    break;
+            }
+            ::close(writer);
+        });
+        const QByteArray fed = FileUtility::readFile(path);
+        closer.join();
+        QCOMPARE(fed, QByteArray("fed"));
     }
 
     void dirEntryList()
