@@ -48,11 +48,12 @@ int EnumUtility::enumValue(const QMetaEnum &metaEnum, const QVariant &value, int
         return defaultValue;
     }
     bool isNumber = false;
-    const int number = value.toInt(&isNumber);
+    // Read wide: QVariant::toInt cuts larger numbers to int, and 2^32 + 2 would read as 2.
+    const qlonglong number = value.toLongLong(&isNumber);
     if (isNumber) {
         for (int i = 0; i < metaEnum.keyCount(); ++i) {
             if (metaEnum.value(i) == number)
-                return number;
+                return metaEnum.value(i);
         }
         return defaultValue;
     }

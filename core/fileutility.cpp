@@ -14,7 +14,10 @@
 #include <QVector>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
@@ -122,9 +125,27 @@ WriteResult writeInPlace(const QString &path, const QByteArray &data)
     }
     result.opened = true;
 
+    // A FIFO whose reader goes away raises SIGPIPE, which would end the process: held back here,
+    // the write fails with EPIPE instead, and the signal this write raised is taken.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+    sigset_t previousMask;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+
     const qint64 written = file.write(data);
     const bool flushed = written == data.size() && file.flush();
     file.close();
+
+    if (!wasPending) {
+        const timespec noWait{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     if (file.error() != QFileDevice::NoError)
         result.error = file.errorString();
     else if (!flushed)
@@ -428,11 +449,27 @@ bool FileUtility::writeFile(const QString &path, const QByteArray &data)
 
 QByteArray FileUtility::readFile(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return QByteArray();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (info.isFile() || info.isDir()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return file.readAll();
+    }
+
+    // A FIFO without a writer would block the open until one comes; non-blocking it opens at once
+    // and reads to the end of what its writers, if any, send.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return QByteArray();
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QByteArray();
+    }
     return file.readAll();
 }
 

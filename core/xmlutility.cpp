@@ -69,12 +69,14 @@ public:
 
     void attribute(QStringView qualifiedName, const QString &value)
     {
+        // Keyed by the attribute's name: a prefixed key may equal another attribute's name.
         auto it = m_attributeKeys.find(qualifiedName);
         if (it == m_attributeKeys.end()) {
-            const QString key = m_options.attributePrefix + qualifiedName.toString();
-            it = m_attributeKeys.emplace(QStringView(key), key).first;
+            const QString name = qualifiedName.toString();
+            it = m_attributeKeys.emplace(QStringView(name), std::make_pair(name, m_options.attributePrefix + name))
+                     .first;
         }
-        top().result.insert(it->second, value);
+        top().result.insert(it->second.second, value);
     }
 
     // The last text or CDATA section of an element wins.
@@ -277,7 +279,7 @@ private:
     const QVariant m_null = QVariant::fromValue(QJsonValue(QJsonValue::Null));
     std::unordered_map<QStringView, QString, ViewHash> m_strings;
     std::unordered_map<QStringView, std::pair<QString, const QString *>, ViewHash> m_propertyNames;
-    std::unordered_map<QStringView, QString, ViewHash> m_attributeKeys;
+    std::unordered_map<QStringView, std::pair<QString, QString>, ViewHash> m_attributeKeys;
     std::unordered_map<const QString *, QVector<QString>> m_entryNames;
     QVector<QString> m_suffixes;
     const QString *m_commentName;

@@ -60,6 +60,10 @@ private slots:
         QTest::newRow("text number not in enum") << QVariant("3") << -3;
         QTest::newRow("real") << QVariant(2.0) << 2;
         QTest::newRow("invalid") << QVariant() << -3;
+        // Numbers beyond int wrap onto small ones when cut to int: 2^32 + 2 is no 2.
+        QTest::newRow("long past int") << QVariant(qlonglong(4294967298LL)) << -3;
+        QTest::newRow("real past int") << QVariant(4294967303.0) << -3;
+        QTest::newRow("text past int") << QVariant("4294967298") << -3;
     }
 
     void values()

@@ -11,6 +11,11 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <atomic>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -147,6 +152,34 @@ private slots:
         }
     }
 
+    void writeToFifoWhoseReaderLeaves()
+    {
+        // The reader takes the first bytes and goes away; the rest of the write meets no reader.
+        const QString path = m_dir.path() + "/pipe";
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        std::thread leaver([reader] {
+            pollfd ready{reader, POLLIN, 0};
+            ::poll(&ready, 1, 30000);
+            ::close(reader);
+        });
+
+        MessageCapture capture;
+        capture.setForward(false);
+        const bool written = FileUtility::writeFile(path, QByteArray(4 * 1024 * 1024, 'p'));
+        leaver.join();
+        QVERIFY(!written);
+        const QStringList warnings = capture.texts(category, QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.at(0).startsWith(writeSignature + " Write failed: \"" + path + "\""), qPrintable(warnings.at(0)));
+
+        // A broken pipe met by this write leaves no signal behind.
+        sigset_t pending;
+        QCOMPARE(::sigpending(&pending), 0);
+        QVERIFY(!::sigismember(&pending, SIGPIPE));
+    }
+
     void writeKeepsAttributesAndMode()
     {
         const QString path = m_dir.path() + "/kept.txt";
@@ -257,6 +290,46 @@ private slots:
         QVERIFY(FileUtility::readFile(dir).isEmpty());
         QVERIFY(makeFile(dir + "/empty", QByteArray()));
         QVERIFY(FileUtility::readFile(dir + "/empty").isEmpty());
+    }
+
+    void readFifo()
+    {
+        // Opening a FIFO that no one writes would wait for a writer forever: it reads as empty.
+        const QString path = m_dir.path() + "/pipe";
+        const QByteArray nativePath = QFile::encodeName(path);
+        QCOMPARE(::mkfifo(nativePath.constData(), 0600), 0);
+        std::atomic<bool> done{false};
+        QByteArray unfed("<not read>");
+        std::thread reader([&] {
+            unfed = FileUtility::readFile(path);
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done.load(); }, 10000)) {
+            // A writer that comes and goes lets the waiting open return.
+            ::close(::open(nativePath.constData(), O_WRONLY | O_NONBLOCK));
+            reader.join();
+            QFAIL("readFile of a FIFO without a writer did not return");
+        }
+        reader.join();
+        QVERIFY(unfed.isEmpty());
+
+        // A FIFO with a writer is read to the writer's end.
+        const int writer = ::open(nativePath.constData(), O_RDWR);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "fed", 3), ssize_t(3));
+        std::thread closer([writer] {
+            // Closed once the reader has taken the bytes, so that they are not dropped unread.
+            int queued = 3;
+            for (int i = 0; i < 3000 && queued > 0; ++i) {
+                ::usleep(10 * 1000);
+                if (::ioctl(writer, FIONREAD, &queued) != 0)
+                    break;
+            }
+            ::close(writer);
+        });
+        const QByteArray fed = FileUtility::readFile(path);
+        closer.join();
+        QCOMPARE(fed, QByteArray("fed"));
     }
 
     void dirEntryList()

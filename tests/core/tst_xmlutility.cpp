@@ -118,6 +118,11 @@ private slots:
             << "<r><e k=\"1\">t<!--c--></e></r>"
             << QVariantMap{{"textProperty", "txt"}, {"commentProperty", "note"}, {"attributePrefix", "-"}}
             << QByteArray("{'#nodes':['e'],'e':{'-k':'1','note':'c','#nodes':['note'],'txt':'t'}}") << true;
+        // The prefix of one attribute's key may make another attribute's name.
+        QTest::newRow("prefix like a name") << "<r><e x=\"1\"/><e _x=\"2\" x=\"3\"/></r>"
+                                            << QVariantMap{{"attributePrefix", "_"}}
+                                            << QByteArray("{'#nodes':['e[0]','e[1]'],'e':[{'_x':'1'},{'__x':'2','_x':'3'}]}")
+                                            << true;
         QTest::newRow("null option is empty") << "<r><e k=\"1\">t</e></r>" << QVariantMap{{"textProperty", QVariant()}}
                                               << QByteArray("{'#nodes':['e'],'e':{'@k':'1','':'t'}}") << true;
         QTest::newRow("comments share a group") << "<r><n>1</n><!--c--></r>" << QVariantMap{{"commentProperty", "n"}}
