@@ -9,6 +9,9 @@
 #include <QJSValue>
 #include <QMetaEnum>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const QString kAppInfoFile = QStringLiteral("appinfo.json");
@@ -25,6 +28,19 @@ bool isSet(const QVariant &value)
 QDateTime fromMSecs(const QVariant &value)
 {
     return QDateTime::fromMSecsSinceEpoch(value.toLongLong());
+}
+
+// Portal numbers may lie outside int: converting those unclamped is undefined.
+int clampedInt(const QVariant &value)
+{
+    const double number = value.toDouble();
+    if (std::isnan(number))
+        return 0;
+    if (number >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (number <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(number);
 }
 
 } // namespace
@@ -625,12 +641,12 @@ QString AppInfo::access() const
 
 int AppInfo::avgRating() const
 {
-    return static_cast<int>(m_itemInfo.value(QStringLiteral("avgRating")).toDouble());
+    return clampedInt(m_itemInfo.value(QStringLiteral("avgRating")));
 }
 
 int AppInfo::numRatings() const
 {
-    return static_cast<int>(m_itemInfo.value(QStringLiteral("numRatings")).toDouble());
+    return clampedInt(m_itemInfo.value(QStringLiteral("numRatings")));
 }
 
 QString AppInfo::licenseInfo() const

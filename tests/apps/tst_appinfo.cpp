@@ -91,6 +91,26 @@ private slots:
         QVERIFY(info.writeItemInfo(m_dir.filePath("copy.json")));
     }
 
+    // Portal numbers out of int's range, read as ratings.
+    void ratings_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("rating");
+        QTest::newRow("fraction") << QVariant(4.75) << 4;
+        QTest::newRow("huge") << QVariant(1e12) << std::numeric_limits<int>::max();
+        QTest::newRow("hugely negative") << QVariant(-1e12) << std::numeric_limits<int>::min();
+        QTest::newRow("text") << QVariant("abc") << 0;
+    }
+
+    void ratings()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, rating);
+        const AppInfo info(QVariantMap{{"id", "r1"}, {"avgRating", value}, {"numRatings", value}});
+        QCOMPARE(info.avgRating(), rating);
+        QCOMPARE(info.numRatings(), rating);
+    }
+
     void notLocal()
     {
         AppInfo info(m_dir.filePath("plain"));
