@@ -124,6 +124,9 @@ void AppInfo::setPath(const QString &path)
     emit licenseInfoChanged();
     emit accessInformationChanged();
     emit versionChanged();
+    // Owner and pin come from the files just read as well.
+    emit ownerChanged();
+    emit pinnedChanged();
 }
 
 QUrl AppInfo::pathUrl() const
@@ -338,6 +341,7 @@ void AppInfo::emitItemSignals()
     emit itemInfoChanged();
     emit licenseInfoChanged();
     emit accessInformationChanged();
+    emit ownerChanged();
 }
 
 void AppInfo::refresh()
@@ -346,6 +350,7 @@ void AppInfo::refresh()
     readAppInfo();
     readLocalInfo();
     emitItemSignals();
+    emit pinnedChanged();
 }
 
 void AppInfo::readItemInfo(const QString &path)

@@ -147,6 +147,31 @@ TestCase {
         verify(!helper.exists(testEnv.tempPath + "/iteminfo.json"));
     }
 
+    Component {
+        id: boundComponent
+        Item {
+            property AppInfo info: AppInfo {}
+            property string owner: info.owner
+            property bool pinned: info.pinned
+        }
+    }
+
+    // Bindings follow a new path, a refresh and a new item description.
+    function test_ownerAndPinnedNotify() {
+        var first = folder({ "appinfo.json": {}, "iteminfo.json": { owner: "ann" }, ".info.json": { pinned: true } });
+        var second = folder({ "appinfo.json": {}, "iteminfo.json": { owner: "bob" } });
+        var bound = createTemporaryObject(boundComponent, testCase);
+        bound.info.path = first;
+        compare([bound.owner, bound.pinned], ["ann", true]);
+        bound.info.path = second;
+        compare([bound.owner, bound.pinned], ["bob", false]);
+
+        helper.writeFile(second + "/iteminfo.json", JSON.stringify({ owner: "cy" }));
+        helper.writeFile(second + "/.info.json", JSON.stringify({ pinned: true }));
+        bound.info.refresh();
+        compare([bound.owner, bound.pinned], ["cy", true]);
+    }
+
     function test_pinnedWritesHiddenFile() {
         var path = folder({ "appinfo.json": {}, ".info.json": { pinned: false, other: 5 } });
         var info = make(path);
