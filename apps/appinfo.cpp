@@ -293,9 +293,11 @@ bool AppInfo::setItemInfoValue(const QString &key, const QVariant &value, bool o
 {
     if (!setInfoValue(m_itemInfo, key, value, onlyIfAbsent))
         return false;
-    if (key == QLatin1String("id"))
+    if (key == QLatin1String("id")) {
         emit itemIdChanged();
-    else if (key == QLatin1String("title"))
+        // isPublished follows the id.
+        emit statusChanged();
+    } else if (key == QLatin1String("title"))
         emit titleChanged();
     else if (key == QLatin1String("owner"))
         emit ownerChanged();

@@ -153,11 +153,12 @@ TestCase {
             property AppInfo info: AppInfo {}
             property string owner: info.owner
             property bool pinned: info.pinned
+            property bool published: info.isPublished
         }
     }
 
-    // Bindings follow a new path, a refresh and a new item description.
-    function test_ownerAndPinnedNotify() {
+    // Bindings follow a new path, a refresh, a new item description and a new id.
+    function test_bindingsFollowChanges() {
         var first = folder({ "appinfo.json": {}, "iteminfo.json": { owner: "ann" }, ".info.json": { pinned: true } });
         var second = folder({ "appinfo.json": {}, "iteminfo.json": { owner: "bob" } });
         var bound = createTemporaryObject(boundComponent, testCase);
@@ -170,6 +171,12 @@ TestCase {
         helper.writeFile(second + "/.info.json", JSON.stringify({ pinned: true }));
         bound.info.refresh();
         compare([bound.owner, bound.pinned], ["cy", true]);
+
+        verify(!bound.published);
+        bound.info.itemId = "p1";
+        verify(bound.published);
+        bound.info.setValue("itemInfo/id", "");
+        verify(!bound.published);
     }
 
     function test_pinnedWritesHiddenFile() {
