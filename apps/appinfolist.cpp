@@ -219,11 +219,23 @@ void AppInfoList::setPortal(QObject *portal)
     if (portal == old)
         return;
     abortSearch();
-    if (old)
+    if (old) {
         disconnect(old, SIGNAL(signedInChanged()), this, SLOT(onSignedInChanged()));
+        disconnect(old, &QObject::destroyed, this, &AppInfoList::onPortalDestroyed);
+    }
     m_portal->setPortal(portal);
     if (portal && m_portal->isPortal())
         connect(portal, SIGNAL(signedInChanged()), this, SLOT(onSignedInChanged()));
+    if (portal)
+        connect(portal, &QObject::destroyed, this, &AppInfoList::onPortalDestroyed);
+    emit portalChanged();
+}
+
+void AppInfoList::onPortalDestroyed()
+{
+    // A portal that goes away sends no sign-out: end its search, whose next page would go to
+    // the default portal.
+    abortSearch();
     emit portalChanged();
 }
 

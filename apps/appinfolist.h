@@ -139,6 +139,7 @@ private slots:
     void onSignedInChanged();
     void onFilterChanged();
     void onReadyStateChanged();
+    void onPortalDestroyed();
 
 private:
     QDir &cacheDir();

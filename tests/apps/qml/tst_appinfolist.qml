@@ -264,6 +264,28 @@ TestCase {
         compare(searchRequests().pop().form.token, "other");
     }
 
+    function test_destroyedPortalAbortsSearch() {
+        var portal = portalComponent.createObject(testCase, { portalUrl: portalUrl, token: "t" });
+        var list = makeList(appsFolder({}), { portal: portal });
+        helper.setFaults({ search: { "51": "silent" } });
+        var complete = spy(list, "refreshComplete");
+        list.refresh(true);
+        tryCompare(list.apps, "length", 50, 10000);
+        verify(list.isRefreshing);
+        portal.destroy();
+        tryCompare(list, "isRefreshing", false, 5000);
+        compare(complete.count, 1);
+        compare(list.portal, null);
+
+        // Not stuck: a later search runs.
+        helper.setFaults({ nextStart: { "1": -1 } });
+        list.signinRequired = false;
+        complete.clear();
+        list.refresh(true);
+        complete.wait(10000);
+        compare(complete.count, 1);
+    }
+
     function test_nextStartNotAdvancing() {
         var list = makeList(appsFolder({}), { portal: signedInPortal("t") });
         helper.setFaults({ nextStart: { "51": 51 } });
