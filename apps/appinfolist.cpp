@@ -455,6 +455,7 @@ void AppInfoList::refreshPortalItems()
             byId.insert(id, info);
     }
     QSet<AppInfo *> filtered(m_filteredApps.cbegin(), m_filteredApps.cend());
+    QSet<AppInfo *> updated;
 
     for (const QVariantMap &entry : qAsConst(m_portalItems)) {
         const QString id = entry.value(QStringLiteral("id")).toString();
@@ -475,14 +476,18 @@ void AppInfoList::refreshPortalItems()
             continue;
         }
         local->statusUpdate(entry);
-        if (local->isUpdateAvailable())
-            ++m_onlineUpdatesCount;
-        if (local->isUpdatedLocally())
-            ++m_localUpdatesCount;
+        updated.insert(local);
         if (m_filter->matches(local) && !filtered.contains(local)) {
             m_filteredApps.append(local);
             filtered.insert(local);
         }
+    }
+    // An item the portal lists twice is still one app: count apps, not results.
+    for (const AppInfo *info : qAsConst(updated)) {
+        if (info->isUpdateAvailable())
+            ++m_onlineUpdatesCount;
+        if (info->isUpdatedLocally())
+            ++m_localUpdatesCount;
     }
 }
 

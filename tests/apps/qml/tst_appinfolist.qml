@@ -319,6 +319,23 @@ TestCase {
             compare(list.apps[i].thumbnail.toString(), "qrc:///images/defaultThumbnail.png");
     }
 
+    // A portal that lists an item twice: one app, counted once.
+    function test_duplicateResults() {
+        var list = makeList(appsFolder({
+            "older": { iteminfo: { id: "dup1", title: "Local dup" }, time: 1600000000 },
+        }), { portal: signedInPortal("t") });
+        var entry = { id: "dup1", title: "Dup", modified: 1700000000123 };
+        helper.setFaults({ nextStart: { "1": -1 }, results: { "1": [entry, entry, { id: "dup2", title: "Two" }] } });
+        var complete = spy(list, "refreshComplete");
+        list.refresh(true);
+        complete.wait(10000);
+        wait(50);
+        compare(titles(list.apps), ["Local dup", "Two"]);
+        verify(list.apps[0].isUpdateAvailable);
+        compare(list.onlineUpdatesCount, 1);
+        compare(list.localUpdatesCount, 0);
+    }
+
     function test_portalObjects_data() {
         return [
             { tag: "Portal component", make: function () { return signedInPortal("p-token"); }, token: "p-token" },
