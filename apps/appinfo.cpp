@@ -365,7 +365,8 @@ void AppInfo::readAppInfo()
     m_appInfo = JsonUtility::readFile(m_folder.filePath(kAppInfoFile));
     if (!m_appInfo.contains(QStringLiteral("type")))
         m_appInfo.insert(QStringLiteral("type"), typeString());
-    if (!m_appInfo.contains(QStringLiteral("mainFile")))
+    // A null main file reads as absent, as the other nulls do: no app runs from an empty name.
+    if (!isSet(m_appInfo.value(QStringLiteral("mainFile"))))
         m_appInfo.insert(QStringLiteral("mainFile"), QStringLiteral("main.qml"));
 }
 

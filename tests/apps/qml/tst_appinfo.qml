@@ -78,6 +78,11 @@ TestCase {
         compare(info.dependencies.length, 0);
     }
 
+    function test_nullMainFile() {
+        var path = folder({ "appinfo.json": '{"mainFile": null}' });
+        compare(make(path).source.toString(), fileUrl(path + "/main.qml"));
+    }
+
     function test_otherQmlFile() {
         var path = folder({ "appinfo.json": { mainFile: "main.qml" }, "other.qml": "import QtQuick 2.0\nItem {}\n" });
         var info = make(path + "/other.qml");
