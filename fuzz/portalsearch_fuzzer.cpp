@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             info->dependencies();
             info->modified();
             info->tags();
+            info->avgRating();
+            info->numRatings();
+            info->created();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
