@@ -632,6 +632,12 @@ void AppInfoList::startSearch(int start)
     qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << url << fields;
     fields.insert(QStringLiteral("token"), m_portal->token());
 
+    // A portal can sign in while QML still builds the list, before componentComplete hands over
+    // the engine's manager.
+    if (!m_searchRequest->networkAccessManager()) {
+        if (QQmlEngine *engine = qmlEngine(this))
+            m_searchRequest->setNetworkAccessManager(engine->networkAccessManager());
+    }
     if (!m_searchRequest->networkAccessManager()) {
         qCCritical(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "No network access manager";
         searchFailed(-1, QStringLiteral("No network access manager"));

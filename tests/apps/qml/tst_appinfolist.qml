@@ -19,6 +19,10 @@ TestCase {
     Component { id: vantorelComponent; Vantorel {} }
     Component { id: plainComponent; QtObject { property string token: "plain-secret" } }
     Component { id: spyComponent; SignalSpy {} }
+    Component {
+        id: inlinePortalComponent
+        AppInfoList { portal: Portal { portalUrl: testCase.portalUrl; token: "inline" } }
+    }
 
     function initTestCase() {
         verify(helper.generatePortal(portalFolder, 120, ["--no-thumbnail", "2"]));
@@ -284,6 +288,19 @@ TestCase {
         list.refresh(true);
         complete.wait(10000);
         compare(complete.count, 1);
+    }
+
+    // The portal signs in while QML still builds the list: the search it starts goes out all the same.
+    function test_portalSignedInDuringCreation() {
+        helper.setFaults({ nextStart: { "1": -1 } });
+        var list = createTemporaryObject(inlinePortalComponent, testCase, { searchPaths: [appsFolder({})] });
+        var complete = spy(list, "refreshComplete");
+        var failed = spy(list, "error");
+        complete.wait(10000);
+        compare(failed.count, 0);
+        compare(searchRequests().length, 1);
+        compare(searchRequests()[0].form.token, "inline");
+        compare(list.apps.length, 50);
     }
 
     function test_nextStartNotAdvancing() {
