@@ -218,18 +218,21 @@ for dirpath, dirnames, filenames in os.walk(root):
             outside.append(os.path.join(dirpath, name))
 check("dependencies", not outside, "hostile names reached %r" % outside)
 
-# Settings named after the item id, after exit.
+# Settings named after the item id, after exit. A value set while the app is destroyed reaches the
+# file only when the player deletes its view (a running loop writes the others by itself).
 root, home = new_root()
 settings = os.path.join(home, "Velmora", "Zintara", "Settings")
-body = 'Component.onCompleted: app.settings.setValue("answer", 42)'
+body = ('Component.onCompleted: app.settings.setValue("answer", 42)\n'
+        'Component.onDestruction: app.settings.setValue("closed", true)')
+saved = {"answer": 42, "closed": True}
 folder = make_app(home, "withid", iteminfo={"id": "0123"}, body=body)
 rc, err, facts = run(root, [folder])
-check("settings by id", rc == 0 and read_json(os.path.join(settings, "0123.json")) == {"answer": 42},
-      "exit %d" % rc, err)
+check("settings by id", rc == 0 and read_json(os.path.join(settings, "0123.json")) == saved,
+      "exit %d %r" % (rc, read_json(os.path.join(settings, "0123.json"))), err)
 folder = make_app(home, "demo", iteminfo={"title": "no id"}, body=body)
 rc, err, facts = run(root, [folder])
-check("settings by folder", rc == 0 and read_json(os.path.join(settings, "demo.json")) == {"answer": 42},
-      "exit %d" % rc, err)
+check("settings by folder", rc == 0 and read_json(os.path.join(settings, "demo.json")) == saved,
+      "exit %d %r" % (rc, read_json(os.path.join(settings, "demo.json"))), err)
 
 # --home and --import (a module in a folder of its own).
 root, home = new_root()
