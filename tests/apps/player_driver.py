@@ -259,8 +259,8 @@ check("quit while loading", rc == 0, "exit %d" % rc, err)
 # Qt.exit(code) ends the player with that code, the settings written as on a quit.
 root, home = new_root()
 folder = make_app(home, "leave", main="import QtQuick 2.15\nimport Velmora.Ombrix 1.0\n"
-                                      "App { Component.onCompleted: { app.settings.setValue('left', true); "
-                                      "Qt.exit(3) } id: app }\n")
+                                      "App { Component.onCompleted: Qt.exit(3); id: app\n"
+                                      "Component.onDestruction: app.settings.setValue('left', true) }\n")
 rc, err, facts = run(root, [folder], timeout=20)
 check("exit with a code", rc == 3, "exit %d" % rc, err)
 saved = read_json(os.path.join(home, "Velmora", "Zintara", "Settings", "leave.json"))
