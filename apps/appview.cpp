@@ -48,7 +48,10 @@ AppView::AppView(AppletsPlayer *player, QWindow *parent)
 
 AppView::~AppView()
 {
-    disconnect(engine(), &QQmlEngine::quit, this, &QWindow::close);
+    // The app is unloaded while the view is whole: what it logs on its way out still reaches
+    // onWarnings, and no engine signal reaches the view once its own part is gone.
+    setSource(QUrl());
+    disconnect(engine(), nullptr, this, nullptr);
 }
 
 bool AppView::loadApplet(const QString &path)

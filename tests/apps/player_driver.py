@@ -266,13 +266,14 @@ check("exit with a code", rc == 3, "exit %d" % rc, err)
 saved = read_json(os.path.join(home, "Velmora", "Zintara", "Settings", "leave.json"))
 check("exit with a code", isinstance(saved, dict) and saved.get("left") is True, "settings %r" % (saved,), err)
 
-# An app that opens windows of its own: they go with its view at exit, and the settings still reach
-# their file.
+# An app that opens windows of its own and logs on its way out: its windows go with its view at
+# exit, and the settings still reach their file.
 root, home = new_root()
 folder = make_app(home, "windows", main="import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
                                         "import Velmora.Ombrix 1.0\nApp { id: app\n"
                                         "Window { width: 50; height: 50; visible: true }\n"
                                         "Window { width: 50; height: 50 }\n"
+                                        "Component.onDestruction: missingFunction()\n"
                                         "Component.onCompleted: { app.settings.setValue('windows', 2); Qt.quit() } }\n")
 rc, err, facts = run(root, [folder], timeout=20)
 check("app with windows", rc == 0, "exit %d" % rc, err)
