@@ -71,6 +71,11 @@ bool AppView::loadApplet(const QString &path)
 
     AppInfo info(path);
     const QUrl url = info.url();
+    // An empty source loads nothing: the window would stay open empty for good.
+    if (url.isEmpty()) {
+        qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "No main file:" << path;
+        return false;
+    }
 
     const QVariantMap display = info.value(QStringLiteral("display"), QVariantMap()).toMap();
     const QVariantMap desktop = display.value(QStringLiteral("desktop")).toMap();

@@ -285,10 +285,12 @@ root, home = new_root()
 os.makedirs(os.path.join(home, "apps", "noinfo"))
 write(os.path.join(home, "apps", "noinfo", "main.qml"), "import QtQuick 2.15\nItem {}\n")
 broken = make_app(home, "broken", main="import QtQuick 2.15\nItem { oops }\n")
+nomain = make_app(home, "nomain", appinfo={"mainFile": ""})
 FAILURES = [
     ("missing path", [os.path.join(home, "nothing")], 255, "Start path not found"),
     ("no appinfo.json", [os.path.join(home, "apps", "noinfo")], 255, "Unable to load applet"),
     ("main.qml does not parse", [broken], 255, "Unable to load applet"),
+    ("empty main file name", [nomain], 255, "Unable to load applet"),
     ("unknown option", [broken, "--bogus"], 1, "ombrix-player: Unknown option 'bogus'."),
     ("show without value", [broken, "--show"], 1, "Missing value after '--show'."),
 ]
