@@ -48,7 +48,10 @@ AppView::AppView(AppletsPlayer *player, QWindow *parent)
 
 AppView::~AppView()
 {
-    disconnect(engine(), &QQmlEngine::quit, this, &QWindow::close);
+    // The app is unloaded while the view is whole: what it logs on its way out still reaches
+    // onWarnings, and no engine signal reaches the view once its own part is gone.
+    setSource(QUrl());
+    disconnect(engine(), nullptr, this, nullptr);
 }
 
 bool AppView::loadApplet(const QString &path)
@@ -68,6 +71,11 @@ bool AppView::loadApplet(const QString &path)
 
     AppInfo info(path);
     const QUrl url = info.url();
+    // An empty source loads nothing: the window would stay open empty for good.
+    if (url.isEmpty()) {
+        qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "No main file:" << path;
+        return false;
+    }
 
     const QVariantMap display = info.value(QStringLiteral("display"), QVariantMap()).toMap();
     const QVariantMap desktop = display.value(QStringLiteral("desktop")).toMap();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <memory>
 
 namespace {
@@ -43,12 +44,16 @@ int main(int argc, char *argv[])
         exitCode = QGuiApplication::exec();
 
     // An app's settings reach their file only when its objects are destroyed: views first, while
-    // the player they refer to still exists.
+    // the player they refer to still exists. The views are collected first, because deleting one
+    // also deletes the windows its app made.
+    QList<QPointer<AppView>> views;
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (QWindow *window : windows) {
         if (auto *view = qobject_cast<AppView *>(window))
-            delete view;
+            views.append(view);
     }
+    for (const QPointer<AppView> &view : qAsConst(views))
+        delete view.data();
     player.reset();
     return exitCode;
 }

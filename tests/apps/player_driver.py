@@ -218,18 +218,21 @@ for dirpath, dirnames, filenames in os.walk(root):
             outside.append(os.path.join(dirpath, name))
 check("dependencies", not outside, "hostile names reached %r" % outside)
 
-# Settings named after the item id, after exit.
+# Settings named after the item id, after exit. A value set while the app is destroyed reaches the
+# file only when the player deletes its view (a running loop writes the others by itself).
 root, home = new_root()
 settings = os.path.join(home, "Velmora", "Zintara", "Settings")
-body = 'Component.onCompleted: app.settings.setValue("answer", 42)'
+body = ('Component.onCompleted: app.settings.setValue("answer", 42)\n'
+        'Component.onDestruction: app.settings.setValue("closed", true)')
+saved = {"answer": 42, "closed": True}
 folder = make_app(home, "withid", iteminfo={"id": "0123"}, body=body)
 rc, err, facts = run(root, [folder])
-check("settings by id", rc == 0 and read_json(os.path.join(settings, "0123.json")) == {"answer": 42},
-      "exit %d" % rc, err)
+check("settings by id", rc == 0 and read_json(os.path.join(settings, "0123.json")) == saved,
+      "exit %d %r" % (rc, read_json(os.path.join(settings, "0123.json"))), err)
 folder = make_app(home, "demo", iteminfo={"title": "no id"}, body=body)
 rc, err, facts = run(root, [folder])
-check("settings by folder", rc == 0 and read_json(os.path.join(settings, "demo.json")) == {"answer": 42},
-      "exit %d" % rc, err)
+check("settings by folder", rc == 0 and read_json(os.path.join(settings, "demo.json")) == saved,
+      "exit %d %r" % (rc, read_json(os.path.join(settings, "demo.json"))), err)
 
 # --home and --import (a module in a folder of its own).
 root, home = new_root()
@@ -256,22 +259,38 @@ check("quit while loading", rc == 0, "exit %d" % rc, err)
 # Qt.exit(code) ends the player with that code, the settings written as on a quit.
 root, home = new_root()
 folder = make_app(home, "leave", main="import QtQuick 2.15\nimport Velmora.Ombrix 1.0\n"
-                                      "App { Component.onCompleted: { app.settings.setValue('left', true); "
-                                      "Qt.exit(3) } id: app }\n")
+                                      "App { Component.onCompleted: Qt.exit(3); id: app\n"
+                                      "Component.onDestruction: app.settings.setValue('left', true) }\n")
 rc, err, facts = run(root, [folder], timeout=20)
 check("exit with a code", rc == 3, "exit %d" % rc, err)
 saved = read_json(os.path.join(home, "Velmora", "Zintara", "Settings", "leave.json"))
 check("exit with a code", isinstance(saved, dict) and saved.get("left") is True, "settings %r" % (saved,), err)
+
+# An app that opens windows of its own and logs on its way out: its windows go with its view at
+# exit, and the settings still reach their file.
+root, home = new_root()
+folder = make_app(home, "windows", main="import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
+                                        "import Velmora.Ombrix 1.0\nApp { id: app\n"
+                                        "Window { width: 50; height: 50; visible: true }\n"
+                                        "Window { width: 50; height: 50 }\n"
+                                        "Component.onDestruction: missingFunction()\n"
+                                        "Component.onCompleted: { app.settings.setValue('windows', 2); Qt.quit() } }\n")
+rc, err, facts = run(root, [folder], timeout=20)
+check("app with windows", rc == 0, "exit %d" % rc, err)
+saved = read_json(os.path.join(home, "Velmora", "Zintara", "Settings", "windows.json"))
+check("app with windows", saved == {"windows": 2}, "settings %r" % (saved,), err)
 
 # Failures: no window, the exit status and the message.
 root, home = new_root()
 os.makedirs(os.path.join(home, "apps", "noinfo"))
 write(os.path.join(home, "apps", "noinfo", "main.qml"), "import QtQuick 2.15\nItem {}\n")
 broken = make_app(home, "broken", main="import QtQuick 2.15\nItem { oops }\n")
+nomain = make_app(home, "nomain", appinfo={"mainFile": ""})
 FAILURES = [
     ("missing path", [os.path.join(home, "nothing")], 255, "Start path not found"),
     ("no appinfo.json", [os.path.join(home, "apps", "noinfo")], 255, "Unable to load applet"),
     ("main.qml does not parse", [broken], 255, "Unable to load applet"),
+    ("empty main file name", [nomain], 255, "Unable to load applet"),
     ("unknown option", [broken, "--bogus"], 1, "ombrix-player: Unknown option 'bogus'."),
     ("show without value", [broken, "--show"], 1, "Missing value after '--show'."),
 ]

@@ -239,6 +239,32 @@ private slots:
         QVERIFY(orphan.warnings().isEmpty());
     }
 
+    // An app that logs while it is destroyed: the view takes the warnings while it is still whole.
+    void warningsWhileDestroyed()
+    {
+        QTemporaryDir dir;
+        QFile info(dir.filePath("appinfo.json"));
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write("{}");
+        info.close();
+        QFile main(dir.filePath("main.qml"));
+        QVERIFY(main.open(QIODevice::WriteOnly));
+        main.write("import QtQuick 2.15\nimport Velmora.Ombrix 1.0\n"
+                   "App { Component.onDestruction: missingFunction() }\n");
+        main.close();
+
+        AppletsPlayer player;
+        MessageCapture capture;
+        auto *view = new AppView(&player);
+        QVERIFY(view->loadApplet(dir.path()));
+        QVERIFY(view->rootObject());
+        delete view;
+        bool logged = false;
+        for (const QString &text : capture.texts(QStringLiteral("Velmora.Ombrix.Player"), QtWarningMsg))
+            logged = logged || text.contains(QLatin1String("missingFunction is not defined"));
+        QVERIFY(logged);
+    }
+
     void loadAppletRefusesNoApp()
     {
         QTemporaryDir dir;
