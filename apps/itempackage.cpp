@@ -23,6 +23,18 @@ bool isPlainFileName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+// Files the item folder keeps beside a tile package; a package of that name would be overwritten.
+bool isItemFileName(const QString &name, const QString &thumbnail)
+{
+    if (name == QLatin1String("iteminfo.json") || name == QLatin1String(".thumbnail.download"))
+        return true;
+    if (thumbnail.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(thumbnail).suffix();
+    return name == QStringLiteral("thumbnail.") + suffix
+        || (suffix == QLatin1String("jpg") && name == QLatin1String("thumbnail.png"));
+}
+
 } // namespace
 
 ItemPackage::ItemPackage(QObject *parent)
@@ -133,7 +145,8 @@ void ItemPackage::onPackageItemInfoReady()
     QString dataFileName;
     if (m_isTilePackage) {
         dataFileName = info.value(QStringLiteral("name")).toString();
-        if (!isPlainFileName(dataFileName)) {
+        if (!isPlainFileName(dataFileName)
+            || isItemFileName(dataFileName, info.value(QStringLiteral("thumbnail")).toString())) {
             qCWarning(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Invalid file name:" << dataFileName;
             m_request->fail(0, QStringLiteral("Invalid file name:"), dataFileName);
             return;

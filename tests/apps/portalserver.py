@@ -170,6 +170,12 @@ def generate_packages(folder):
     for item_id, name in (("name0001", "../x.tpk"), ("name0002", ".."), ("name0003", "a\\b"),
                           ("name0004", "")):
         write_item(folder, package_item(item_id, item_id, type="Tile Package", name=name), data=b"TPK\n")
+    # Names of the files the item folder keeps beside the tile package.
+    for item_id, name in (("name0005", "iteminfo.json"), ("name0006", "thumbnail.png"),
+                          ("name0007", ".thumbnail.download")):
+        write_item(folder, package_item(item_id, item_id, type="Tile Package", name=name,
+                                        thumbnail="thumbnail/ago.png"),
+                   data=b"TPK\n", thumbnails={"ago.png": png})
 
 
 class Handler(BaseHTTPRequestHandler):

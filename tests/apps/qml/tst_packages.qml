@@ -310,7 +310,8 @@ TestCase {
             rows.push({ tag: "id " + JSON.stringify(id), id: id, faults: {}, code: 0, message: "Invalid item id:",
                         details: id, hostile: true });
         });
-        [["name0001", "../x.tpk"], ["name0002", ".."], ["name0003", "a\\b"], ["name0004", ""]].forEach(function (row) {
+        [["name0001", "../x.tpk"], ["name0002", ".."], ["name0003", "a\\b"], ["name0004", ""],
+         ["name0005", "iteminfo.json"], ["name0006", "thumbnail.png"], ["name0007", ".thumbnail.download"]].forEach(function (row) {
             rows.push({ tag: "name " + JSON.stringify(row[1]), id: row[0], faults: {}, code: 0,
                         message: "Invalid file name:", details: row[1], noData: true });
         });
