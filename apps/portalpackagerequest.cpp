@@ -13,8 +13,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -172,7 +175,7 @@ bool PortalPackageRequest::makeStagingFolder()
         return false;
     }
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString path = output + QStringLiteral("/.") + m_itemId + QLatin1Char('-') + randomSuffix();
+        const QString path = output + QStringLiteral("/.") + m_itemId + QLatin1Char('.') + randomSuffix();
         if (QDir().mkdir(path)) {
             m_stagingPath = path;
             return true;
@@ -181,6 +184,43 @@ bool PortalPackageRequest::makeStagingFolder()
     qCCritical(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Unable to create:" << output;
     fail(0, QStringLiteral("Error creating:"), output);
     return false;
+}
+
+// A run that died leaves its staging folder and, between its two renames, the old version aside.
+// Ids hold no '.', so these names never match another item's.
+void PortalPackageRequest::recoverLeftovers()
+{
+    const QRegularExpression pattern(
+        QStringLiteral("^\\.%1\\.(old\\.)?[0-9a-z]+$").arg(QRegularExpression::escape(m_itemId)));
+    const QFileInfoList entries = QDir(m_outputFolder.absolutePath())
+                                      .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QFileInfoList aside;
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = pattern.match(entry.fileName());
+        if (!match.hasMatch())
+            continue;
+        if (match.capturedLength(1) > 0) {
+            aside << entry;
+        } else if (!removeEntry(entry.absoluteFilePath())) {
+            qCWarning(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Error removing:" << entry.absoluteFilePath();
+        }
+    }
+    // With no item folder in its place, the version renamed aside last goes back.
+    const QString item = itemFolderPath();
+    const QFileInfo current(item);
+    if (!current.exists() && !current.isSymLink() && !aside.isEmpty()) {
+        std::sort(aside.begin(), aside.end(), [](const QFileInfo &a, const QFileInfo &b) {
+            return a.metadataChangeTime() > b.metadataChangeTime();
+        });
+        const QString restored = aside.takeFirst().absoluteFilePath();
+        qCWarning(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Restoring:" << restored << item;
+        if (!QDir().rename(restored, item))
+            qCWarning(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Error renaming:" << restored;
+    }
+    for (const QFileInfo &entry : qAsConst(aside)) {
+        if (!removeEntry(entry.absoluteFilePath()))
+            qCWarning(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Error removing:" << entry.absoluteFilePath();
+    }
 }
 
 void PortalPackageRequest::requestData(bool unpack)
@@ -197,6 +237,7 @@ void PortalPackageRequest::requestData(bool unpack)
     }
     heldFolders().insert(item);
     m_heldPath = item;
+    recoverLeftovers();
     if (!makeStagingFolder())
         return;
 
@@ -381,7 +422,7 @@ bool PortalPackageRequest::install()
     const QFileInfo old(item);
     QString aside;
     if (old.exists() || old.isSymLink()) {
-        aside = m_outputFolder.absolutePath() + QStringLiteral("/.") + m_itemId + QStringLiteral("-old-") + randomSuffix();
+        aside = m_outputFolder.absolutePath() + QStringLiteral("/.") + m_itemId + QStringLiteral(".old.") + randomSuffix();
         if (!QDir().rename(item, aside)) {
             qCCritical(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Error renaming:" << item;
             return false;

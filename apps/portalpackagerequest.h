@@ -78,6 +78,7 @@ private:
     QString dataFilePath() const;
     bool isErrorBody(const QString &path, QString &message) const;
     bool makeStagingFolder();
+    void recoverLeftovers();
     void clearErrors();
 
     PortalRequest *m_infoRequest;

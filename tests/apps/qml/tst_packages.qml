@@ -262,6 +262,26 @@ TestCase {
         verify(!pkg.exists("../Data"));
     }
 
+    function test_leftoversOfAnInterruptedRun() {
+        // A run that died between its two renames left the old version aside and its staging
+        // folder behind; another item's staging folder is not this item's.
+        var data = root + "/Data";
+        verify(helper.writeFile(data + "/.dep0001.old.k2/old.txt", "old version"));
+        verify(helper.writeFile(data + "/.dep0001.x1/main.qml", "half"));
+        verify(helper.writeFile(data + "/.dep00011.x3/other.txt", "other"));
+        helper.setFaults({ data: { dep0001: "404" } });
+        downloadItem("dep0001", ItemPackage.Error);
+        compare(helper.entries(data + "/dep0001"), ["old.txt"]);
+        compare(helper.readFile(data + "/dep0001/old.txt"), "old version");
+        compare(hiddenEntries(data), [".dep00011.x3"]);
+
+        helper.setFaults({});
+        verify(helper.writeFile(data + "/.dep0001.old.k4/older.txt", "older version"));
+        downloadItem("dep0001", ItemPackage.Ready);
+        verify(!helper.exists(data + "/dep0001/old.txt"));
+        compare(hiddenEntries(data), [".dep00011.x3"]);
+    }
+
     function test_retryFromStatusHandler() {
         // A retry started while the error is being reported must not take the error object away
         // from the receivers still to come.
