@@ -135,7 +135,9 @@ bool AppPackage::downloadCompleted()
 
 void AppPackage::download()
 {
-    if (m_status == ItemPackage::Downloading) {
+    // A new description resets the status, not the run still on.
+    if (m_status == ItemPackage::Downloading || m_request->isRunning()
+        || m_itemPackage->status() == ItemPackage::Downloading) {
         qCWarning(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Download in progress" << m_itemId;
         return;
     }
@@ -175,6 +177,9 @@ void AppPackage::onPackageDataReady()
 
 void AppPackage::onPackageReady()
 {
+    // The description may have been replaced during the run: it now tells what was installed.
+    m_itemId = m_request->itemId();
+    m_outputFolder = m_request->outputFolder();
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << m_outputFolder.path();
     m_appInfo->setPath(m_outputFolder.filePath(m_itemId));
     m_appInfo->readAppInfo();

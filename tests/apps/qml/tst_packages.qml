@@ -282,6 +282,22 @@ TestCase {
         compare(hiddenEntries(data), [".dep00011.x3"]);
     }
 
+    function test_newDescriptionDuringDownload() {
+        // A description given while a run is on does not start a second run, and the run that
+        // ends reports the app it installed, not the one that was never fetched.
+        var pkg = newAppPackage("app0002");
+        pkg.download();
+        var other = createTemporaryObject(appInfoComponent, testCase);
+        other.itemId = "app0001";
+        pkg.appInfo = other;
+        ignoreWarning(/Download in progress/);
+        pkg.download();
+        tryVerify(function () { return pkg.status === ItemPackage.Ready || pkg.status === ItemPackage.Error; }, 20000);
+        compare(pkg.status, ItemPackage.Ready);
+        verify(helper.exists(pkg.appInfo.path + "/appinfo.json"), pkg.appInfo.path);
+        compare(itemRequests("app0001"), []);
+    }
+
     function test_retryFromStatusHandler() {
         // A retry started while the error is being reported must not take the error object away
         // from the receivers still to come.
