@@ -19,7 +19,8 @@ Fault modes come from DIR/faults.json, read at every request:
 MODE is one of "error" (200 with an error member), "error-number" (error member 7), "404", "500",
 "cut" (body short of Content-Length), "silent" (no answer), "badjson" (200, not JSON),
 "array" (200, a JSON array), "missing" (200, the portal's error for an unknown item),
-"truncate" (a body of the stage short of its Content-Length), "stall" (no answer).
+"truncate" (a body of the stage short of its Content-Length), "stall" (no answer),
+"hold" (part of the body, then no more).
 """
 import io
 import json
@@ -295,6 +296,12 @@ class Handler(BaseHTTPRequestHandler):
             if mode == "truncate":
                 self.send_body(200, b'{"id": "' + item_id.encode("utf-8") + b'"' if stage == "info"
                                else b"PK\x03\x04 cut off", cut=True)
+                return
+            if mode == "hold":
+                self.send_body(200, b"PK\x03\x04 partial", "application/zip", cut=True)
+                self.wfile.flush()
+                while not self.server.stopping:
+                    time.sleep(0.05)
                 return
             if self.fault(mode):
                 return

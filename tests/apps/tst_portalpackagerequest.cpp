@@ -173,6 +173,38 @@ private slots:
         QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
+    void destroyedMidBody()
+    {
+        // Part of the body is on disk when the owner goes: nothing of the run stays behind.
+        m_portal.setFaults({{"data", QVariantMap{{"dep0003", "hold"}}}});
+        const QString output = newOutput();
+        const QString staged = output + "/dep0003";
+        for (const bool inStaging : {false, true}) {
+            auto *request = new PortalPackageRequest;
+            Run run;
+            setUp(*request, run, output);
+            if (inStaging) {
+                request->setDownloadFolder(QDir(staged));
+                request->setDataFileName("held.tpk");
+            }
+            request->request("dep0003", false);
+            QTRY_VERIFY_WITH_TIMEOUT(run.signalNames.contains("itemInfoReady") && run.signalNames.last() == "progress"
+                                         && run.progress.last() > 0.0, 10000);
+            delete request;
+            QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+            QCOMPARE(QDir(m_dir.filePath("packages")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+        }
+        // The folder is free again for a new run.
+        m_portal.setFaults({});
+        PortalPackageRequest request;
+        Run run;
+        setUp(request, run, output);
+        request.request("dep0003", false);
+        QTRY_VERIFY_WITH_TIMEOUT(ended(run), 10000);
+        QCOMPARE(run.signalNames.last(), QString("ready"));
+    }
+
     void sameFolderTwice()
     {
         // The first run holds the item folder while its data transfer stalls.
