@@ -498,7 +498,13 @@ void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant
 void NetworkRequest::startReply(QNetworkReply *reply)
 {
     m_reply = reply;
-    reply->setReadBufferSize(kReadBufferSize);
+    // Qt's file backend answers a read-buffer size by reading from the target it opened for
+    // writing, which ends an upload to a local file before its body is written.
+    const bool localUpload = reply->url().isLocalFile()
+        && (reply->operation() == QNetworkAccessManager::PutOperation
+            || reply->operation() == QNetworkAccessManager::PostOperation);
+    if (!localUpload)
+        reply->setReadBufferSize(kReadBufferSize);
     connect(reply, &QNetworkReply::readyRead, this, &NetworkRequest::onReadyRead);
 }
 

@@ -146,6 +146,16 @@ QString TestPeers::readText(const QString &path) const
     return QString::fromUtf8(f.readAll());
 }
 
+QString TestPeers::readLatin1(const QString &path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.readAll();
+    // The QByteArray overload would end at the first NUL.
+    return QString::fromLatin1(bytes.constData(), bytes.size());
+}
+
 bool TestPeers::writeText(const QString &path, const QString &text) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -43,6 +43,8 @@ public:
     Q_INVOKABLE bool exists(const QString &path) const;
     Q_INVOKABLE qint64 fileSize(const QString &path) const;
     Q_INVOKABLE QString readText(const QString &path) const;
+    // The file's exact bytes, one character each (Qt.atob decodes as UTF-8); empty when unreadable.
+    Q_INVOKABLE QString readLatin1(const QString &path) const;
     Q_INVOKABLE bool writeText(const QString &path, const QString &text) const;
     Q_INVOKABLE bool writeBase64(const QString &path, const QString &base64) const;
     Q_INVOKABLE QStringList entries(const QString &path) const;
