@@ -406,6 +406,10 @@ void NetworkRequest::send(const QString &body, const QVariantMap &headers)
 
 void NetworkRequest::resetExchange()
 {
+    // The state is taken before any signal: a handler below that sends again is refused instead
+    // of replacing (and releasing) the body this send is about to upload. Sends start from 1 or 4,
+    // so the state always changes here.
+    m_readyState = ReadyStateSending;
     m_responseHeaders.clear();
     m_status = 0;
     m_statusText = QString();
@@ -418,7 +422,7 @@ void NetworkRequest::resetExchange()
     clearResponse();
     setErrorCode(0);
     clearErrorText();
-    setReadyState(ReadyStateSending);
+    emit readyStateChanged();
 }
 
 void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant &body, const QVariantMap &headers)

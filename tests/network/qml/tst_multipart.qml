@@ -142,6 +142,36 @@ TestCase {
         compare(Qt.atob(r.response.body64).indexOf(digits) > 0, true);
     }
 
+    function test_nestedSendRefused_data() {
+        return [ { tag: "responseChanged" }, { tag: "progressChanged" }, { tag: "responseTextChanged" },
+                 { tag: "responseHeadersChanged" } ];
+    }
+
+    function test_nestedSendRefused(data) {
+        // A send from a handler of the reset that starts the next exchange must not take over
+        // (and free) the body the outer send is about to upload.
+        var r = upload({ method: "POST" }, "first exchange");
+        compare(r.errorCode, 0);
+        var armed = true;
+        var nestedError = null;
+        var nestedState = -1;
+        r[data.tag].connect(function () {
+            if (!armed)
+                return;
+            armed = false;
+            r.send({ b: "@" + pngPath });
+            nestedError = r.errorText;
+            nestedState = r.readyState;
+        });
+        r.send({ a: "@" + dataPath });
+        compare(nestedError, "UNEXPECTED");
+        compare(nestedState, 2);
+        tryCompare(r, "readyState", 4, 10000);
+        compare(r.errorCode, 0);
+        var boundary = boundaryOf(r.response);
+        compare(Qt.atob(r.response.body64), expectedBody(boundary, [], [["a", "digits.txt", "text/plain", digits]]));
+    }
+
     function test_resentAfterChallenge() {
         // The 401 makes Qt send the body again from its start.
         var r = upload({ url: peers.http + "/auth", method: "POST", user: "alice", password: "s3cretPw" },
