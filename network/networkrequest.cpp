@@ -528,8 +528,13 @@ void NetworkRequest::handleReadyRead(QNetworkReply *reply)
         reply->abort();
         return;
     }
-    if (m_followRedirects && isRedirectCode(m_status))
+    if (m_followRedirects && isRedirectCode(m_status)
+        && !reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().isEmpty()) {
+        // The body of a redirect that is followed at completion is dropped as it comes: left in
+        // the bounded read buffer, it would keep the reply from ever finishing.
+        reply->skip(reply->bytesAvailable());
         return;
+    }
     if (m_readyState != ReadyStateProcessing) {
         m_statusText = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toString() + QLatin1Char(' ')
             + reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();

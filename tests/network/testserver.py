@@ -62,7 +62,9 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(code, json.dumps({"status": code}).encode())
         elif route == "redirect":
             code = int(parts[1])
-            self.reply(code, b"moved", "text/plain", [("Location", query["to"][0])])
+            # ?pad=N: a body of N bytes in place of "moved".
+            body = b"m" * int(query["pad"][0]) if "pad" in query else b"moved"
+            self.reply(code, body, "text/plain", [("Location", to) for to in query.get("to", [])])
         elif route == "loop":
             # /loop/N redirects to N+1; with ?end=K, /loop/K redirects to /echo.
             n = int(parts[1])

@@ -55,6 +55,30 @@ TestCase {
         }
     }
 
+    function test_redirectWithBigBody_data() {
+        // Bodies beyond the request's read buffer (4 MiB).
+        return [ { tag: "301", code: 301 }, { tag: "302", code: 302 }, { tag: "303", code: 303 },
+                 { tag: "302 without Location", code: 302, kept: true } ];
+    }
+
+    function test_redirectWithBigBody(data) {
+        var pad = 6 * 1024 * 1024;
+        var url = data.kept ? peers.http + "/redirect/" + data.code + "?pad=" + pad
+                            : redirectUrl(data.code, "/echo?afterBig") + "&pad=" + pad;
+        var r = createTemporaryObject(requestComponent, testCase, { url: url });
+        r.send();
+        tryCompare(r, "readyState", 4, 10000);
+        compare(r.errorCode, 0);
+        if (data.kept) {
+            // Nothing to follow: the redirect is the answer, body and all.
+            compare(r.status, data.code);
+            compare(r.responseText.length, pad);
+        } else {
+            compare(r.status, 200);
+            compare(JSON.parse(r.responseText).path, "/echo?afterBig");
+        }
+    }
+
     function test_tooManyRedirects() {
         var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + "/loop/0" });
         var errors = createTemporaryObject(spyComponent, testCase, { target: r, signalName: "error" });
