@@ -1,6 +1,7 @@
 // NetworkRequest against its peers on one local server: a 1 GiB download to a file against
-// `curl -s -o`, and 100 MiB into memory and 200 parallel GETs against QML's XMLHttpRequest
-// in the same engine.
+// `curl -s -o`, and 100 MiB of text into memory and 200 parallel GETs against QML's
+// XMLHttpRequest in the same engine. Both sides read each body as text once; for the 100 MiB
+// case each side's time and peak memory growth are given.
 #include "testpeers.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QQmlEngine>
 #include <QScopedPointer>
 
+#include <algorithm>
 #include <cstdio>
 
 static void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
@@ -46,6 +48,7 @@ QtObject {
                 r.readyStateChanged.connect(function () {
                     if (r.readyState === 4) {
                         failed += r.errorCode !== 0 ? 1 : 0;
+                        var keep = r.responseText.length;
                         r.destroy();
                         if (--left === 0) callback(Date.now() - t, failed);
                     }
@@ -73,6 +76,27 @@ QtObject {
     }
 }
 )";
+
+// Resident memory in MB: "VmRSS" now or "VmHWM", the peak since the last resetPeak().
+static double rssMb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+static void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
 
 int main(int argc, char **argv)
 {
@@ -133,11 +157,27 @@ int main(int argc, char **argv)
     std::printf("1 GiB to a file: ours %.0f ms (error %d), curl -s -o %.0f ms, ratio %.2f, peak RSS growth %.1f MB\n",
                 ours.at(0).toDouble(), ours.at(1).toInt(), curlMs, ours.at(0).toDouble() / curlMs, rssGrowth);
 
-    const QString hundred = QStringLiteral("/zeros/") + QString::number(100 * 1024 * 1024);
-    const QVariantList xhrBig = wait("xhrMemory", {1, hundred});
-    const QVariantList oursBig = wait("oursMemory", {1, hundred});
-    std::printf("100 MiB into memory: ours %.0f ms, XMLHttpRequest %.0f ms, ratio %.2f\n", oursBig.at(0).toDouble(),
-                xhrBig.at(0).toDouble(), oursBig.at(0).toDouble() / xhrBig.at(0).toDouble());
+    // Text, not zeros: our text ends at the first NUL, the peer's does not.
+    const QString hundred = QStringLiteral("/text/") + QString::number(100 * 1024 * 1024);
+    // Alternating rounds; the best time and the lowest peak of each side count.
+    auto measure = [&](const char *method, double &ms, double &mb) {
+        engine.collectGarbage();
+        QCoreApplication::processEvents();
+        const double base = rssMb("VmRSS:");
+        resetPeak();
+        const QVariantList result = wait(method, {1, hundred});
+        const double growth = rssMb("VmHWM:") - base;
+        ms = ms < 0 ? result.at(0).toDouble() : std::min(ms, result.at(0).toDouble());
+        mb = mb < 0 ? growth : std::min(mb, growth);
+    };
+    double xhrMs = -1, xhrMb = -1, oursMs = -1, oursMb = -1;
+    for (int round = 0; round < 3; ++round) {
+        measure("xhrMemory", xhrMs, xhrMb);
+        measure("oursMemory", oursMs, oursMb);
+    }
+    std::printf("100 MiB of text into memory, read as text: ours %.0f ms, XMLHttpRequest %.0f ms, ratio %.2f;"
+                " peak RSS growth ours %.0f MB, XMLHttpRequest %.0f MB, ratio %.2f\n",
+                oursMs, xhrMs, oursMs / xhrMs, oursMb, xhrMb, oursMb / xhrMb);
 
     const QString small = QStringLiteral("/echo");
     const QVariantList xhrMany = wait("xhrMemory", {200, small});

@@ -143,6 +143,22 @@ class Handler(BaseHTTPRequestHandler):
                     sent += n
             except OSError:
                 self.close_connection = True
+        elif route == "text":
+            # /text/N: N bytes of ASCII text.
+            size = int(parts[1])
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            block = (b"0123456789abcdefghijklmnopqrstuvwxyz" * 2000)[:65536]
+            sent = 0
+            try:
+                while sent < size:
+                    n = min(len(block), size - sent)
+                    self.wfile.write(block[:n])
+                    sent += n
+            except OSError:
+                self.close_connection = True
         elif route == "big":
             size = int(parts[1])
             path = os.path.join(BIG_DIR, "big-%d" % size)
