@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cstring>
+
 namespace {
 
 const int kMaxRedirects = 20;
@@ -32,8 +34,18 @@ const qint64 kReadChunkSize = 256 * 1024;
 
 QString textUpToNul(const QByteArray &bytes)
 {
-    const int nul = bytes.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    if (bytes.isNull())
+        return QString();
+    // memchr rather than indexOf() and the QByteArray overload of fromUtf8, which both look for
+    // the NUL a byte at a time: on a large body that cost as much as the decoding.
+    const char *data = bytes.constData();
+    const void *nul = std::memchr(data, 0, size_t(bytes.size()));
+    return QString::fromUtf8(data, nul ? int(static_cast<const char *>(nul) - data) : bytes.size());
+}
+
+bool isTextType(const QString &responseType)
+{
+    return responseType.isEmpty() || responseType.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0;
 }
 
 bool isRedirectCode(int code)
@@ -265,9 +277,17 @@ void NetworkRequest::setResponsePath(const QString &responsePath)
 
 QString NetworkRequest::responseText() const
 {
-    if (m_responseBytes.isEmpty())
-        return QString();
-    return textUpToNul(m_responseBytes);
+    if (!m_responseTextValid) {
+        m_responseText = m_responseBytes.isEmpty() ? QString() : textUpToNul(m_responseBytes);
+        m_responseTextValid = true;
+    }
+    return m_responseText;
+}
+
+void NetworkRequest::dropResponseText()
+{
+    m_responseText = QString();
+    m_responseTextValid = false;
 }
 
 void NetworkRequest::setProgress(double progress)
@@ -345,6 +365,7 @@ void NetworkRequest::clearResponse()
     m_bytesExpected = 0;
     setProgress(0);
     m_responseBytes.clear();
+    dropResponseText();
     m_response = QVariant();
     emit responseChanged();
     emit responseTextChanged();
@@ -583,6 +604,7 @@ void NetworkRequest::appendResponse(const QByteArray &data)
             if (!m_responseBytes.isEmpty()) {
                 const QByteArray held = m_responseBytes;
                 m_responseBytes.clear();
+                dropResponseText();
                 if (m_responseFile->write(held) != held.size()) {
                     failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
                     return;
@@ -604,6 +626,7 @@ void NetworkRequest::appendResponse(const QByteArray &data)
             return;
         }
         m_responseBytes.append(data);
+        dropResponseText();
     }
     m_bytesReceived += data.size();
     emit responseTextChanged();
@@ -704,7 +727,8 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
     if (!toFile) {
         m_response = QVariant();
         if (!m_abortRequested && !m_failCode)
-            m_response = decodeResponse(m_responseBytes, m_responseType);
+            m_response = isTextType(m_responseType) ? QVariant(responseText())
+                                                    : decodeResponse(m_responseBytes, m_responseType);
         emit responseChanged();
     }
 
@@ -737,7 +761,7 @@ QVariant NetworkRequest::decodeResponse(const QByteArray &bytes, const QString &
     }
     if (type == QLatin1String("base64"))
         return QString::fromLatin1(bytes.toBase64());
-    if (type.isEmpty() || type == QLatin1String("text"))
+    if (isTextType(type))
         return bytes.isEmpty() ? QString() : textUpToNul(bytes);
     return QVariant();
 }

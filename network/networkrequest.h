@@ -232,6 +232,7 @@ private:
     void followRedirect(QNetworkReply *reply, const QUrl &target);
     void failReply(int code, const QString &text);
     void releaseFormData();
+    void dropResponseText();
     bool isCutOff(QNetworkReply *reply) const;
     void closeResponseFile(bool keep);
     QString resolvedResponsePath() const;
@@ -258,6 +259,10 @@ private:
     QString m_responseType;
     QVariantMap m_responseHeaders;
     QByteArray m_responseBytes;
+    // The text of m_responseBytes, decoded at the first read after a change and shared by every
+    // read of responseText and by a text response.
+    mutable QString m_responseText;
+    mutable bool m_responseTextValid = false;
     QString m_responsePath;
     QSaveFile *m_responseFile = nullptr;
     QVariant m_response;

@@ -45,6 +45,27 @@ TestCase {
         compare(r.responseText, "ab");
     }
 
+    function test_responseTextFollowsEachChunk() {
+        // The decoded text is kept between reads; every chunk and every new send must renew it.
+        var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + "/slow?pause=0.3" });
+        var seen = [];
+        r.responseTextChanged.connect(function () { seen.push(r.responseText); });
+        r.send();
+        tryCompare(r, "readyState", 4, 5000);
+        var full = new Array(251).join("a") + new Array(751).join("b");
+        compare(seen.indexOf(new Array(251).join("a")) >= 0, true);
+        compare(seen[seen.length - 1], full);
+        compare(r.response, full);
+        compare(r.responseText, full);
+        r.url = peers.http + bytesPath(Qt.btoa("second"));
+        seen = [];
+        r.send();
+        compare(seen[0], "");
+        tryCompare(r, "readyState", 4, 5000);
+        compare(r.responseText, "second");
+        compare(r.response, "second");
+    }
+
     function test_errorStatusKeepsBody() {
         var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + "/status/404", responseType: "json" });
         var errors = createTemporaryObject(spyComponent, testCase, { target: r, signalName: "error" });
