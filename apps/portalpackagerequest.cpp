@@ -8,6 +8,7 @@
 #include "portalrequest.h"
 #include "unzipfile.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -400,7 +401,12 @@ bool PortalPackageRequest::convertThumbnail()
         qCCritical(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail load failed" << m_thumbnailPath;
         return false;
     }
-    if (!image.save(stagingFilePath(QStringLiteral("thumbnail.png")), "PNG")) {
+    // Encoded in memory and written whole: a write that fails (a full disk) leaves no partial
+    // thumbnail.png for the item's description to show.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")
+        || !FileUtility::writeFile(stagingFilePath(QStringLiteral("thumbnail.png")), png)) {
         qCCritical(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail convert failed" << m_thumbnailPath;
         return false;
     }

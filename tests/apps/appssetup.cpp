@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QtQuickTest>
 
@@ -58,6 +59,18 @@ public:
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         return image.save(path, format.toLatin1().constData());
+    }
+    // A JPEG of random pixels: small as a JPEG, about ten times larger as a PNG.
+    Q_INVOKABLE bool writeNoiseJpeg(const QString &path, int size) const
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, size, QImage::Format_RGB32);
+        QRandomGenerator generator(7);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x)
+                image.setPixel(x, y, generator.generate() | 0xff000000u);
+        }
+        return image.save(path, "JPG", 30);
     }
     Q_INVOKABLE QString imageFormat(const QString &path) const
     {
