@@ -103,6 +103,15 @@ void PortalPackageRequest::clearErrors()
 
 void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)
 {
+    if (m_portal)
+        request(itemId, itemInfoOnly, m_portal->restUrl(), m_portal->token());
+    else
+        request(itemId, itemInfoOnly, QString(), QString());
+}
+
+void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly, const QString &restUrl,
+                                   const QString &token)
+{
     if (m_running) {
         qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Download in progress" << m_itemId;
         return;
@@ -127,7 +136,7 @@ void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)
         });
         return;
     }
-    if (!m_portal) {
+    if (restUrl.isEmpty()) {
         QTimer::singleShot(0, this, [this, run = m_run]() {
             if (run == m_run)
                 fail(0, QStringLiteral("No portal"), m_itemId);
@@ -135,10 +144,21 @@ void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)
         return;
     }
 
-    m_itemUrl = m_portal->restUrl() + QStringLiteral("/content/items/") + itemId;
+    m_itemUrl = restUrl + QStringLiteral("/content/items/") + itemId;
+    m_token = token;
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_itemUrl;
     m_infoRequest->setUrl(QUrl(m_itemUrl));
-    m_infoRequest->send(m_portal->defaultParams(QStringLiteral("pjson")), QVariantMap());
+    m_infoRequest->send(formFields(QStringLiteral("pjson")), QVariantMap());
+}
+
+// The form of every request of the run, with the token taken at its start.
+QVariantMap PortalPackageRequest::formFields(const QString &f) const
+{
+    QVariantMap fields;
+    fields.insert(QStringLiteral("token"), m_token);
+    if (!f.isEmpty())
+        fields.insert(QStringLiteral("f"), f);
+    return fields;
 }
 
 void PortalPackageRequest::onItemInfoCompleted(const QVariantMap &response)
@@ -255,7 +275,7 @@ void PortalPackageRequest::requestData(bool unpack)
     m_dataRequest->setUrl(QUrl(m_itemUrl + QStringLiteral("/data")));
     m_dataRequest->setResponsePath(m_dataPath);
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_dataPath;
-    m_dataRequest->send(m_portal->defaultParams(), QVariantMap());
+    m_dataRequest->send(formFields(), QVariantMap());
 }
 
 bool PortalPackageRequest::isErrorBody(const QString &path, QString &message) const
@@ -355,7 +375,7 @@ void PortalPackageRequest::requestThumbnail()
     m_thumbnailRequest->setUrl(QUrl(url));
     m_thumbnailRequest->setResponsePath(thumbnailDownloadPath());
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << url << m_thumbnailPath;
-    m_thumbnailRequest->send(m_portal->defaultParams(), QVariantMap());
+    m_thumbnailRequest->send(formFields(), QVariantMap());
 }
 
 void PortalPackageRequest::onThumbnailCompleted()
@@ -460,6 +480,7 @@ void PortalPackageRequest::finish()
 void PortalPackageRequest::endRun()
 {
     m_running = false;
+    m_token.clear();
     // A data file kept in the staging folder is part of the item; any other goes.
     if (!m_dataInStaging && !m_dataPath.isEmpty() && QFileInfo::exists(m_dataPath))
         QFile::remove(m_dataPath);

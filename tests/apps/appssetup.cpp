@@ -115,6 +115,10 @@ public:
     Q_INVOKABLE QVariantList requestLog() const { return m_portal.requestLog(); }
     Q_INVOKABLE void clearRequestLog() const { m_portal.clearRequestLog(); }
     Q_INVOKABLE void setFaults(const QVariantMap &faults) const { m_portal.setFaults(faults); }
+    // A second portal, for requests that must not reach it.
+    Q_INVOKABLE int startOtherPortal(const QString &folder) { return m_otherPortal.start(folder); }
+    Q_INVOKABLE void stopOtherPortal() { m_otherPortal.stop(); }
+    Q_INVOKABLE QVariantList otherRequestLog() const { return m_otherPortal.requestLog(); }
 
     // Children of a given class name, to watch objects a list owns.
     Q_INVOKABLE int childCount(QObject *object, const QString &className) const
@@ -131,6 +135,7 @@ public:
 
 private:
     PortalFixture m_portal;
+    PortalFixture m_otherPortal;
 };
 
 class Setup : public QObject

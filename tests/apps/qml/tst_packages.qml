@@ -7,6 +7,7 @@ TestCase {
     name: "Packages"
 
     property int port: 0
+    property int otherPort: 0
     property string portalFolder: testEnv.tempPath + "/packageportal"
     property string root: testEnv.homePath + "/Velmora/Zintara"
     property string sentinel: testEnv.tempPath + "/sentinel.txt"
@@ -22,12 +23,15 @@ TestCase {
         verify(helper.writeImage(portalFolder + "/items/thumbjpg/thumbnail/thumbnail.jpg", "JPG"));
         port = helper.startPortal(portalFolder);
         verify(port > 0);
+        otherPort = helper.startOtherPortal(testEnv.tempPath + "/otherportal");
+        verify(otherPort > 0);
         portal = portalComponent.createObject(testCase, { portalUrl: "http://127.0.0.1:" + port, token: "t0k" });
         verify(helper.writeFile(sentinel, "sentinel"));
     }
 
     function cleanupTestCase() {
         helper.stopPortal();
+        helper.stopOtherPortal();
     }
 
     function init() {
@@ -296,6 +300,68 @@ TestCase {
         compare(pkg.status, ItemPackage.Ready);
         verify(helper.exists(pkg.appInfo.path + "/appinfo.json"), pkg.appInfo.path);
         compare(itemRequests("app0001"), []);
+    }
+
+    function test_portalChangesDuringRun_data() {
+        var rows = [];
+        ["item"].forEach(function (phase) {
+            ["signIn", "portal"].forEach(function (change) {
+                rows.push({ tag: phase + " " + change, phase: phase, change: change });
+            });
+        });
+        return rows;
+    }
+
+    function test_portalChangesDuringRun(data) {
+        // A run keeps the address and the token it started with: the first host sees its own
+        // token only, and the portal changed to gets no request of the run.
+        var first = createTemporaryObject(portalComponent, testCase,
+                                          { portalUrl: "http://127.0.0.1:" + port, token: "tokFirst" });
+        var second = createTemporaryObject(portalComponent, testCase,
+                                           { portalUrl: "http://127.0.0.1:" + otherPort, token: "tokSecond" });
+        var otherRequests = helper.otherRequestLog().length;
+        var pkg;
+        if (data.phase === "item") {
+            pkg = createTemporaryObject(itemPackageComponent, testCase, { portal: first });
+        } else {
+            var info = createTemporaryObject(appInfoComponent, testCase);
+            info.itemId = "app0001";
+            pkg = createTemporaryObject(appPackageComponent, testCase, { portal: first });
+            pkg.appInfo = info;
+        }
+        var changed = false;
+        var change = function () {
+            if (changed)
+                return;
+            changed = true;
+            if (data.change === "portal") {
+                pkg.portal = second;
+            } else {
+                first.portalUrl = second.portalUrl;
+                first.token = second.token;
+            }
+        };
+        if (data.phase === "app")
+            pkg.progress.connect(change);
+        else if (data.phase === "dependency")
+            pkg.statusMessageChanged.connect(change);
+        else
+            pkg.downloadStarted.connect(change);
+        if (data.phase === "item")
+            pkg.download("thumbago");
+        else
+            pkg.download();
+        tryVerify(function () { return pkg.status === ItemPackage.Ready || pkg.status === ItemPackage.Error; }, 20000);
+        verify(changed);
+        compare(helper.requestLog().filter(function (entry) { return entry.form.token !== "tokFirst"; }), []);
+        compare(helper.otherRequestLog().length, otherRequests);
+        compare(pkg.status, ItemPackage.Ready);
+        if (data.phase === "item") {
+            verify(helper.exists(root + "/Data/thumbago/thumbnail.png"));
+        } else {
+            compare(itemRequests("dep0003/data").length, 1);
+            verify(helper.exists(root + "/Apps/app0001/thumbnail.png"));
+        }
     }
 
     function test_retryFromStatusHandler() {
