@@ -286,25 +286,53 @@ TestCase {
         compare(hiddenEntries(data), [".dep00011.x3"]);
     }
 
-    function test_newDescriptionDuringDownload() {
-        // A description given while a run is on does not start a second run, and the run that
-        // ends reports the app it installed, not the one that was never fetched.
-        var pkg = newAppPackage("app0002");
-        pkg.download();
+    function test_newDescriptionDuringRun_data() {
+        return [ { tag: "app item", phase: "app" }, { tag: "dependency", phase: "dependency" } ];
+    }
+
+    function test_newDescriptionDuringRun(data) {
+        // The run installs the app it started with, all of its dependencies included, and ends
+        // describing it; a description given meanwhile is what the next download() fetches.
+        var pkg = newAppPackage("app0001");
         var other = createTemporaryObject(appInfoComponent, testCase);
-        other.itemId = "app0001";
-        pkg.appInfo = other;
+        other.itemId = "app0002";
+        var given = false;
+        var give = function () {
+            if (!given) {
+                given = true;
+                pkg.appInfo = other;
+            }
+        };
+        if (data.phase === "dependency")
+            pkg.statusMessageChanged.connect(give);
+        pkg.download();
+        if (data.phase === "app")
+            give();
         ignoreWarning(/Download in progress/);
         pkg.download();
         tryVerify(function () { return pkg.status === ItemPackage.Ready || pkg.status === ItemPackage.Error; }, 20000);
-        compare(pkg.status, ItemPackage.Ready);
+        compare(pkg.status, ItemPackage.Ready, pkg.error.message);
+        verify(given);
+        compare(pkg.appInfo.title, "Package app");
+        compare(pkg.appInfo.dependencies.length, 3);
         verify(helper.exists(pkg.appInfo.path + "/appinfo.json"), pkg.appInfo.path);
-        compare(itemRequests("app0001"), []);
+        verify(helper.isDir(root + "/Data/dep0001"));
+        verify(helper.isDir(root + "/Modules/dep0002"));
+        verify(helper.isDir(root + "/Data/dep0003"));
+        compare(itemRequests("app0002"), []);
+
+        pkg.download();
+        compare(pkg.status, ItemPackage.Downloading);
+        tryVerify(function () { return pkg.status === ItemPackage.Ready || pkg.status === ItemPackage.Error; }, 20000);
+        compare(pkg.status, ItemPackage.Ready, pkg.error.message);
+        compare(pkg.appInfo.title, "Lone app");
+        verify(helper.exists(root + "/Apps/app0002/main.qml"));
+        compare(itemRequests("app0001/data").length, 1);
     }
 
     function test_portalChangesDuringRun_data() {
         var rows = [];
-        ["item"].forEach(function (phase) {
+        ["app", "dependency", "item"].forEach(function (phase) {
             ["signIn", "portal"].forEach(function (change) {
                 rows.push({ tag: phase + " " + change, phase: phase, change: change });
             });
