@@ -148,17 +148,7 @@ void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly, con
     m_token = token;
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_itemUrl;
     m_infoRequest->setUrl(QUrl(m_itemUrl));
-    m_infoRequest->send(formFields(QStringLiteral("pjson")), QVariantMap());
-}
-
-// The form of every request of the run, with the token taken at its start.
-QVariantMap PortalPackageRequest::formFields(const QString &f) const
-{
-    QVariantMap fields;
-    fields.insert(QStringLiteral("token"), m_token);
-    if (!f.isEmpty())
-        fields.insert(QStringLiteral("f"), f);
-    return fields;
+    m_infoRequest->send(PortalObject::formFields(m_token, QStringLiteral("pjson")), QVariantMap());
 }
 
 void PortalPackageRequest::onItemInfoCompleted(const QVariantMap &response)
@@ -275,7 +265,7 @@ void PortalPackageRequest::requestData(bool unpack)
     m_dataRequest->setUrl(QUrl(m_itemUrl + QStringLiteral("/data")));
     m_dataRequest->setResponsePath(m_dataPath);
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_dataPath;
-    m_dataRequest->send(formFields(), QVariantMap());
+    m_dataRequest->send(PortalObject::formFields(m_token), QVariantMap());
 }
 
 bool PortalPackageRequest::isErrorBody(const QString &path, QString &message) const
@@ -375,7 +365,7 @@ void PortalPackageRequest::requestThumbnail()
     m_thumbnailRequest->setUrl(QUrl(url));
     m_thumbnailRequest->setResponsePath(thumbnailDownloadPath());
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << url << m_thumbnailPath;
-    m_thumbnailRequest->send(formFields(), QVariantMap());
+    m_thumbnailRequest->send(PortalObject::formFields(m_token), QVariantMap());
 }
 
 void PortalPackageRequest::onThumbnailCompleted()

@@ -67,7 +67,6 @@ private slots:
     void onError(OmbrixError *error);
 
 private:
-    QVariantMap formFields(const QString &f = QString()) const;
     bool unpack(const QString &path);
     bool saveItemInfo();
     void stampModified(const QString &path) const;
