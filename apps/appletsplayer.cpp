@@ -2,6 +2,7 @@
 
 #include "appletsruntime.h"
 #include "appview.h"
+#include "fileutility.h"
 #include "loggingcategories.h"
 
 #include <QCoreApplication>
@@ -32,11 +33,14 @@ int AppletsPlayer::start(QGuiApplication &application, const QString &path)
 
     showSplashScreen(application, QString());
 
-    // Path variables and the singleton read the home from this property; it must be set
-    // before the app's QML runs.
+    // The singleton reads the home from this property, but only when the app asks for it; the
+    // path variable HOME, which every folder derived from the home follows, is set here, before
+    // the app's QML runs.
     const QString home = parser->homePath();
-    if (!home.isEmpty())
+    if (!home.isEmpty()) {
         application.setProperty("userHomePath", home);
+        FileUtility::setHomePath(home);
+    }
 
     const int exitCode = startApplet(path) ? 0 : -1;
 

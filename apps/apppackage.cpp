@@ -62,21 +62,38 @@ void AppPackage::_setPortal(QObject *portal)
 void AppPackage::_setAppInfo(AppInfo *appInfo)
 {
     // QML may hand back our own description; take what is needed before clearing it.
-    const bool given = appInfo != nullptr;
-    const bool local = given && appInfo->isLocal();
-    const QVariantMap itemInfo = given ? appInfo->itemInfo() : QVariantMap();
-    const QString itemId = given ? appInfo->itemId() : QString();
-    const QString path = given ? appInfo->path() : QString();
+    QVariantMap description;
+    if (appInfo && appInfo->isLocal()) {
+        description.insert(QStringLiteral("path"), appInfo->path());
+    } else if (appInfo) {
+        description.insert(QStringLiteral("itemInfo"), appInfo->itemInfo());
+        description.insert(QStringLiteral("itemId"), appInfo->itemId());
+    }
+    if (m_running) {
+        qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Kept for the next download"
+                                   << description.value(QStringLiteral("itemId")).toString();
+        m_hasNextAppInfo = true;
+        m_nextAppInfo = description;
+        return;
+    }
+    m_hasNextAppInfo = false;
+    m_nextAppInfo.clear();
+    applyAppInfo(description);
+}
 
+// A description as _setAppInfo takes it: empty for none, a "path" for a local one, else the
+// portal entry's "itemInfo" and "itemId".
+void AppPackage::applyAppInfo(const QVariantMap &description)
+{
     m_appInfo->clear();
-    if (!given) {
+    if (description.isEmpty()) {
         qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Null app info";
-    } else if (!local) {
+    } else if (!description.contains(QStringLiteral("path"))) {
         m_appInfo->clearAppInfo();
-        m_appInfo->setItemInfo(itemInfo);
-        setItemId(itemId);
+        m_appInfo->setItemInfo(description.value(QStringLiteral("itemInfo")).toMap());
+        setItemId(description.value(QStringLiteral("itemId")).toString());
     } else {
-        setPath(path);
+        setPath(description.value(QStringLiteral("path")).toString());
     }
     emit appInfoChanged();
     setStatus(ItemPackage::Null);
@@ -127,19 +144,27 @@ void AppPackage::updateError()
 
 bool AppPackage::downloadCompleted()
 {
-    if (m_dependencyIndex < m_appInfo->dependencies().size())
+    if (m_dependencyIndex < m_dependencies.size())
         return false;
+    endRun();
     setStatus(ItemPackage::Ready);
     return true;
 }
 
 void AppPackage::download()
 {
-    // A new description resets the status, not the run still on.
-    if (m_status == ItemPackage::Downloading || m_request->isRunning()
-        || m_itemPackage->status() == ItemPackage::Downloading) {
+    if (m_running) {
         qCWarning(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Download in progress" << m_itemId;
         return;
+    }
+    // Set first: a handler of the signals below that calls download() again is refused, and a
+    // description it gives waits for the next download().
+    m_running = true;
+    if (m_hasNextAppInfo) {
+        const QVariantMap next = m_nextAppInfo;
+        m_hasNextAppInfo = false;
+        m_nextAppInfo.clear();
+        applyAppInfo(next);
     }
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << m_itemId;
 
@@ -158,13 +183,24 @@ void AppPackage::download()
     }
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "packages" << packages.path() << "output" << m_outputFolder.path();
 
+    // The portal's address and token serve the app item and every dependency of this run.
+    m_restUrl = m_portal->restUrl();
+    m_token = m_portal->token();
+    m_dependencies.clear();
+    m_dependencyIndex = 0;
     m_error->clear();
     setStatus(ItemPackage::Downloading);
-    m_request->setPortal(m_portal);
     m_request->setDownloadFolder(packages);
     m_request->setDataFileName(QString());
     m_request->setOutputFolder(m_outputFolder);
-    m_request->request(m_itemId, false);
+    m_request->request(m_itemId, false, m_restUrl, m_token);
+}
+
+void AppPackage::endRun()
+{
+    m_running = false;
+    m_restUrl.clear();
+    m_token.clear();
 }
 
 void AppPackage::onPackageItemInfoReady()
@@ -177,23 +213,22 @@ void AppPackage::onPackageDataReady()
 
 void AppPackage::onPackageReady()
 {
-    // The description may have been replaced during the run: it now tells what was installed.
-    m_itemId = m_request->itemId();
-    m_outputFolder = m_request->outputFolder();
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << m_outputFolder.path();
     m_appInfo->setPath(m_outputFolder.filePath(m_itemId));
     m_appInfo->readAppInfo();
-    emit appInfoChanged();
-    qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << m_appInfo->title() << "dependencies:" << m_appInfo->dependencies();
+    // Taken before any signal: the walk goes through the installed app's list whatever QML does
+    // with the description meanwhile.
+    m_dependencies = m_appInfo->dependencies();
     m_dependencyIndex = 0;
+    emit appInfoChanged();
+    qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << m_appInfo->title() << "dependencies:" << m_dependencies;
     checkDependencies();
 }
 
 void AppPackage::checkDependencies()
 {
-    const QVariantList dependencies = m_appInfo->dependencies();
-    while (m_dependencyIndex < dependencies.size()) {
-        const QVariantMap entry = dependencies.at(m_dependencyIndex).toMap();
+    while (m_dependencyIndex < m_dependencies.size()) {
+        const QVariantMap entry = m_dependencies.at(m_dependencyIndex).toMap();
         ++m_dependencyIndex;
         const QString itemId = entry.value(QStringLiteral("itemId")).toString();
         if (itemId.isEmpty()) {
@@ -202,9 +237,10 @@ void AppPackage::checkDependencies()
         }
         if (m_itemPackage->exists(itemId))
             continue;
-        m_itemPackage->download(itemId);
+        m_itemPackage->download(itemId, m_restUrl, m_token);
         return;
     }
+    endRun();
     setStatus(ItemPackage::Ready);
 }
 
@@ -216,6 +252,7 @@ void AppPackage::onPackageProgress(double progress)
 void AppPackage::takeError(const OmbrixError *error)
 {
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << error->code() << error->message() << error->details();
+    endRun();
     m_error->setError(*error);
     emit errorChanged();
     setStatus(ItemPackage::Error);
@@ -231,7 +268,7 @@ void AppPackage::onItemDownloadStarted()
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO;
     setStatusMessage(tr("Downloading dependency %1 of %2\r\n%3")
                          .arg(m_dependencyIndex)
-                         .arg(m_appInfo->dependencies().size())
+                         .arg(m_dependencies.size())
                          .arg(m_itemPackage->title()));
     setStatus(ItemPackage::Downloading);
 }

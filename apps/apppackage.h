@@ -71,7 +71,9 @@ private slots:
 private:
     void setStatus(ItemPackage::Status status);
     void setStatusMessage(const QString &statusMessage);
+    void applyAppInfo(const QVariantMap &description);
     void checkDependencies();
+    void endRun();
     void takeError(const OmbrixError *error);
 
     ItemPackage::Status m_status = ItemPackage::Null;
@@ -84,6 +86,15 @@ private:
     ItemPackage *m_itemPackage;
     int m_dependencyIndex = 0;
     QDir m_outputFolder;
+    // A run lasts from download() to Ready or Error and keeps what it started with: the item id,
+    // the output folder, the installed app's dependency list, and the portal's address and token.
+    bool m_running = false;
+    QVariantList m_dependencies;
+    QString m_restUrl;
+    QString m_token;
+    // A description given during a run, taken up by the next download().
+    bool m_hasNextAppInfo = false;
+    QVariantMap m_nextAppInfo;
 };
 
 #endif

@@ -111,20 +111,33 @@ bool ItemPackage::exists(const QString &itemId) const
 
 void ItemPackage::download(const QString &itemId)
 {
+    if (!prepareDownload(itemId))
+        return;
+    m_request->setPortal(m_portal);
+    m_request->request(itemId, true);
+}
+
+void ItemPackage::download(const QString &itemId, const QString &restUrl, const QString &token)
+{
+    if (prepareDownload(itemId))
+        m_request->request(itemId, true, restUrl, token);
+}
+
+bool ItemPackage::prepareDownload(const QString &itemId)
+{
     if (m_status == Downloading) {
         qCWarning(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Download in progress" << m_itemId;
-        return;
+        return false;
     }
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << itemId;
     setItemId(itemId);
     AppInfoList folders;
     m_path = folders.folderPath(AppInfoList::Data);
-    m_request->setPortal(m_portal);
     m_request->setDownloadFolder(folders.cacheDir(AppInfoList::PackagesCache));
     m_request->setDataFileName(QString());
     m_request->setOutputFolder(QDir(m_path));
     setStatus(Downloading);
-    m_request->request(itemId, true);
+    return true;
 }
 
 void ItemPackage::onPackageItemInfoReady()

@@ -51,6 +51,8 @@ public:
 
     Q_INVOKABLE bool exists(const QString &itemId) const;
     Q_INVOKABLE void download(const QString &itemId);
+    // With the portal's REST address and token that the owner read at the start of its own run.
+    void download(const QString &itemId, const QString &restUrl, const QString &token);
 
     bool isItemTypeOf(const QString &type, const QStringList &typeKeywords, const QStringList &tags) const;
     static int differenceToCurrentTimeSeconds(const QDateTime &dateTime);
@@ -73,6 +75,7 @@ private slots:
 
 private:
     void setStatus(Status status);
+    bool prepareDownload(const QString &itemId);
 
     Status m_status = Null;
     QString m_itemId;

@@ -75,11 +75,16 @@ bool PortalObject::isSignedIn() const
 
 QVariantMap PortalObject::defaultParams(const QString &f) const
 {
-    QVariantMap params;
-    params.insert(QStringLiteral("token"), token());
+    return formFields(token(), f);
+}
+
+QVariantMap PortalObject::formFields(const QString &token, const QString &f)
+{
+    QVariantMap fields;
+    fields.insert(QStringLiteral("token"), token);
     if (!f.isEmpty())
-        params.insert(QStringLiteral("f"), f);
-    return params;
+        fields.insert(QStringLiteral("f"), f);
+    return fields;
 }
 
 bool PortalObject::isValidItemId(const QString &id)

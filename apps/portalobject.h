@@ -24,6 +24,8 @@ public:
     QString token() const;
     bool isSignedIn() const;
     QVariantMap defaultParams(const QString &f = QString()) const;
+    // The form of a portal request: "token" (even when empty) and, when given, "f".
+    static QVariantMap formFields(const QString &token, const QString &f = QString());
 
     // The settings key "defaultPortalUrl", else the build's default portal address.
     static QString defaultPortalUrl();

@@ -8,6 +8,7 @@
 #include "portalrequest.h"
 #include "unzipfile.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +103,15 @@ void PortalPackageRequest::clearErrors()
 
 void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)
 {
+    if (m_portal)
+        request(itemId, itemInfoOnly, m_portal->restUrl(), m_portal->token());
+    else
+        request(itemId, itemInfoOnly, QString(), QString());
+}
+
+void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly, const QString &restUrl,
+                                   const QString &token)
+{
     if (m_running) {
         qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Download in progress" << m_itemId;
         return;
@@ -126,7 +136,7 @@ void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)
         });
         return;
     }
-    if (!m_portal) {
+    if (restUrl.isEmpty()) {
         QTimer::singleShot(0, this, [this, run = m_run]() {
             if (run == m_run)
                 fail(0, QStringLiteral("No portal"), m_itemId);
@@ -134,10 +144,11 @@ void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly)
         return;
     }
 
-    m_itemUrl = m_portal->restUrl() + QStringLiteral("/content/items/") + itemId;
+    m_itemUrl = restUrl + QStringLiteral("/content/items/") + itemId;
+    m_token = token;
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_itemUrl;
     m_infoRequest->setUrl(QUrl(m_itemUrl));
-    m_infoRequest->send(m_portal->defaultParams(QStringLiteral("pjson")), QVariantMap());
+    m_infoRequest->send(PortalObject::formFields(m_token, QStringLiteral("pjson")), QVariantMap());
 }
 
 void PortalPackageRequest::onItemInfoCompleted(const QVariantMap &response)
@@ -254,7 +265,7 @@ void PortalPackageRequest::requestData(bool unpack)
     m_dataRequest->setUrl(QUrl(m_itemUrl + QStringLiteral("/data")));
     m_dataRequest->setResponsePath(m_dataPath);
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_dataPath;
-    m_dataRequest->send(m_portal->defaultParams(), QVariantMap());
+    m_dataRequest->send(PortalObject::formFields(m_token), QVariantMap());
 }
 
 bool PortalPackageRequest::isErrorBody(const QString &path, QString &message) const
@@ -354,7 +365,7 @@ void PortalPackageRequest::requestThumbnail()
     m_thumbnailRequest->setUrl(QUrl(url));
     m_thumbnailRequest->setResponsePath(thumbnailDownloadPath());
     qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << url << m_thumbnailPath;
-    m_thumbnailRequest->send(m_portal->defaultParams(), QVariantMap());
+    m_thumbnailRequest->send(PortalObject::formFields(m_token), QVariantMap());
 }
 
 void PortalPackageRequest::onThumbnailCompleted()
@@ -400,7 +411,12 @@ bool PortalPackageRequest::convertThumbnail()
         qCCritical(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail load failed" << m_thumbnailPath;
         return false;
     }
-    if (!image.save(stagingFilePath(QStringLiteral("thumbnail.png")), "PNG")) {
+    // Encoded in memory and written whole: a write that fails (a full disk) leaves no partial
+    // thumbnail.png for the item's description to show.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")
+        || !FileUtility::writeFile(stagingFilePath(QStringLiteral("thumbnail.png")), png)) {
         qCCritical(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail convert failed" << m_thumbnailPath;
         return false;
     }
@@ -454,6 +470,7 @@ void PortalPackageRequest::finish()
 void PortalPackageRequest::endRun()
 {
     m_running = false;
+    m_token.clear();
     // A data file kept in the staging folder is part of the item; any other goes.
     if (!m_dataInStaging && !m_dataPath.isEmpty() && QFileInfo::exists(m_dataPath))
         QFile::remove(m_dataPath);

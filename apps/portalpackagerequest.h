@@ -41,7 +41,11 @@ public:
     int transferTimeout() const { return m_transferTimeout; }
     void setTransferTimeout(int milliseconds);
 
+    // Starts a run. The portal's REST address and token are read together, once, and serve the
+    // whole run: a portal that changes meanwhile never gets this run's token, nor this run's host
+    // another token. The second form takes a pair the owner read at the start of a run of its own.
     void request(const QString &itemId, bool itemInfoOnly);
+    void request(const QString &itemId, bool itemInfoOnly, const QString &restUrl, const QString &token);
     void requestData(bool unpack);
 
     // Ends the run with an error of the owner's making.
@@ -90,6 +94,7 @@ private:
     QDir m_outputFolder;
     QString m_itemId;
     QString m_itemUrl;
+    QString m_token;
     QVariantMap m_itemInfo;
     bool m_itemInfoOnly = false;
     bool m_unpack = true;

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QtQuickTest>
 
@@ -59,6 +60,18 @@ public:
         image.fill(Qt::darkGreen);
         return image.save(path, format.toLatin1().constData());
     }
+    // A JPEG of random pixels: small as a JPEG, about ten times larger as a PNG.
+    Q_INVOKABLE bool writeNoiseJpeg(const QString &path, int size) const
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, size, QImage::Format_RGB32);
+        QRandomGenerator generator(7);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x)
+                image.setPixel(x, y, generator.generate() | 0xff000000u);
+        }
+        return image.save(path, "JPG", 30);
+    }
     Q_INVOKABLE QString imageFormat(const QString &path) const
     {
         return QString::fromLatin1(QImageReader::imageFormat(path));
@@ -102,6 +115,10 @@ public:
     Q_INVOKABLE QVariantList requestLog() const { return m_portal.requestLog(); }
     Q_INVOKABLE void clearRequestLog() const { m_portal.clearRequestLog(); }
     Q_INVOKABLE void setFaults(const QVariantMap &faults) const { m_portal.setFaults(faults); }
+    // A second portal, for requests that must not reach it.
+    Q_INVOKABLE int startOtherPortal(const QString &folder) { return m_otherPortal.start(folder); }
+    Q_INVOKABLE void stopOtherPortal() { m_otherPortal.stop(); }
+    Q_INVOKABLE QVariantList otherRequestLog() const { return m_otherPortal.requestLog(); }
 
     // Children of a given class name, to watch objects a list owns.
     Q_INVOKABLE int childCount(QObject *object, const QString &className) const
@@ -118,6 +135,7 @@ public:
 
 private:
     PortalFixture m_portal;
+    PortalFixture m_otherPortal;
 };
 
 class Setup : public QObject

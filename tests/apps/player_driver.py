@@ -249,6 +249,20 @@ rc, err, facts = run(root, [folder, "--import", os.path.relpath(imports, root), 
 check("import and home", rc == 0 and facts.get("word") == "imported", "exit %d %r" % (rc, facts), err)
 check("import and home", facts.get("home") == other_home, "home %r" % facts.get("home"), err)
 
+# --home holds from the start: an app that never reads Ombrix.userHomePath keeps its settings and
+# resolves "~" under that folder.
+root, home = new_root()
+folder = make_app(home, "homeearly", body='Component.onCompleted: { app.settings.setValue("early", 1);'
+                  ' fact("tilde", Ombrix.resolvedPath("~/x")); }')
+other_home = os.path.join(root, "other-home")
+os.makedirs(other_home)
+rc, err, facts = run(root, [folder, "--home", other_home])
+saved = read_json(os.path.join(other_home, "Velmora", "Zintara", "Settings", "homeearly.json"))
+check("home from the start", rc == 0 and saved == {"early": 1}, "exit %d settings %r" % (rc, saved), err)
+check("home from the start", not os.path.exists(os.path.join(home, "Velmora", "Zintara", "Settings", "homeearly.json")),
+      "settings under HOME", err)
+check("home from the start", facts.get("tilde") == os.path.join(other_home, "x"), "tilde %r" % facts.get("tilde"), err)
+
 # Qt.quit() from Component.onCompleted ends the player with 0.
 root, home = new_root()
 folder = make_app(home, "quit", main="import QtQuick 2.15\nimport Velmora.Ombrix 1.0\n"

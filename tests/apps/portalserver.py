@@ -166,6 +166,8 @@ def generate_packages(folder):
     write_item(folder, package_item("zero0001", "Zeros app", type="Native Application"),
                {"appinfo.json": json.dumps({"title": "Zeros app"}), "main.qml": "Item {}\n",
                 "zeros.bin": "\0" * (600 * 1024)})
+    # Its JPEG thumbnail (written by the test) fits under that limit, the PNG made from it does not.
+    write_item(folder, package_item("thumbbig", "Big thumbnail", thumbnail="thumbnail/thumbnail.jpg"), {"a.txt": "a\n"})
     write_item(folder, package_item("slip0001", "Escaping"),
                {"../zipslip-esc.txt": "escaped\n", "inside.txt": "inside\n"})
     for item_id, name in (("name0001", "../x.tpk"), ("name0002", ".."), ("name0003", "a\\b"),

@@ -7,6 +7,7 @@ TestCase {
     name: "Packages"
 
     property int port: 0
+    property int otherPort: 0
     property string portalFolder: testEnv.tempPath + "/packageportal"
     property string root: testEnv.homePath + "/Velmora/Zintara"
     property string sentinel: testEnv.tempPath + "/sentinel.txt"
@@ -22,12 +23,15 @@ TestCase {
         verify(helper.writeImage(portalFolder + "/items/thumbjpg/thumbnail/thumbnail.jpg", "JPG"));
         port = helper.startPortal(portalFolder);
         verify(port > 0);
+        otherPort = helper.startOtherPortal(testEnv.tempPath + "/otherportal");
+        verify(otherPort > 0);
         portal = portalComponent.createObject(testCase, { portalUrl: "http://127.0.0.1:" + port, token: "t0k" });
         verify(helper.writeFile(sentinel, "sentinel"));
     }
 
     function cleanupTestCase() {
         helper.stopPortal();
+        helper.stopOtherPortal();
     }
 
     function init() {
@@ -282,20 +286,110 @@ TestCase {
         compare(hiddenEntries(data), [".dep00011.x3"]);
     }
 
-    function test_newDescriptionDuringDownload() {
-        // A description given while a run is on does not start a second run, and the run that
-        // ends reports the app it installed, not the one that was never fetched.
-        var pkg = newAppPackage("app0002");
-        pkg.download();
+    function test_newDescriptionDuringRun_data() {
+        return [ { tag: "app item", phase: "app" }, { tag: "dependency", phase: "dependency" } ];
+    }
+
+    function test_newDescriptionDuringRun(data) {
+        // The run installs the app it started with, all of its dependencies included, and ends
+        // describing it; a description given meanwhile is what the next download() fetches.
+        var pkg = newAppPackage("app0001");
         var other = createTemporaryObject(appInfoComponent, testCase);
-        other.itemId = "app0001";
-        pkg.appInfo = other;
+        other.itemId = "app0002";
+        var given = false;
+        var give = function () {
+            if (!given) {
+                given = true;
+                pkg.appInfo = other;
+            }
+        };
+        if (data.phase === "dependency")
+            pkg.statusMessageChanged.connect(give);
+        pkg.download();
+        if (data.phase === "app")
+            give();
         ignoreWarning(/Download in progress/);
         pkg.download();
         tryVerify(function () { return pkg.status === ItemPackage.Ready || pkg.status === ItemPackage.Error; }, 20000);
-        compare(pkg.status, ItemPackage.Ready);
+        compare(pkg.status, ItemPackage.Ready, pkg.error.message);
+        verify(given);
+        compare(pkg.appInfo.title, "Package app");
+        compare(pkg.appInfo.dependencies.length, 3);
         verify(helper.exists(pkg.appInfo.path + "/appinfo.json"), pkg.appInfo.path);
-        compare(itemRequests("app0001"), []);
+        verify(helper.isDir(root + "/Data/dep0001"));
+        verify(helper.isDir(root + "/Modules/dep0002"));
+        verify(helper.isDir(root + "/Data/dep0003"));
+        compare(itemRequests("app0002"), []);
+
+        pkg.download();
+        compare(pkg.status, ItemPackage.Downloading);
+        tryVerify(function () { return pkg.status === ItemPackage.Ready || pkg.status === ItemPackage.Error; }, 20000);
+        compare(pkg.status, ItemPackage.Ready, pkg.error.message);
+        compare(pkg.appInfo.title, "Lone app");
+        verify(helper.exists(root + "/Apps/app0002/main.qml"));
+        compare(itemRequests("app0001/data").length, 1);
+    }
+
+    function test_portalChangesDuringRun_data() {
+        var rows = [];
+        ["app", "dependency", "item"].forEach(function (phase) {
+            ["signIn", "portal"].forEach(function (change) {
+                rows.push({ tag: phase + " " + change, phase: phase, change: change });
+            });
+        });
+        return rows;
+    }
+
+    function test_portalChangesDuringRun(data) {
+        // A run keeps the address and the token it started with: the first host sees its own
+        // token only, and the portal changed to gets no request of the run.
+        var first = createTemporaryObject(portalComponent, testCase,
+                                          { portalUrl: "http://127.0.0.1:" + port, token: "tokFirst" });
+        var second = createTemporaryObject(portalComponent, testCase,
+                                           { portalUrl: "http://127.0.0.1:" + otherPort, token: "tokSecond" });
+        var otherRequests = helper.otherRequestLog().length;
+        var pkg;
+        if (data.phase === "item") {
+            pkg = createTemporaryObject(itemPackageComponent, testCase, { portal: first });
+        } else {
+            var info = createTemporaryObject(appInfoComponent, testCase);
+            info.itemId = "app0001";
+            pkg = createTemporaryObject(appPackageComponent, testCase, { portal: first });
+            pkg.appInfo = info;
+        }
+        var changed = false;
+        var change = function () {
+            if (changed)
+                return;
+            changed = true;
+            if (data.change === "portal") {
+                pkg.portal = second;
+            } else {
+                first.portalUrl = second.portalUrl;
+                first.token = second.token;
+            }
+        };
+        if (data.phase === "app")
+            pkg.progress.connect(change);
+        else if (data.phase === "dependency")
+            pkg.statusMessageChanged.connect(change);
+        else
+            pkg.downloadStarted.connect(change);
+        if (data.phase === "item")
+            pkg.download("thumbago");
+        else
+            pkg.download();
+        tryVerify(function () { return pkg.status === ItemPackage.Ready || pkg.status === ItemPackage.Error; }, 20000);
+        verify(changed);
+        compare(helper.requestLog().filter(function (entry) { return entry.form.token !== "tokFirst"; }), []);
+        compare(helper.otherRequestLog().length, otherRequests);
+        compare(pkg.status, ItemPackage.Ready);
+        if (data.phase === "item") {
+            verify(helper.exists(root + "/Data/thumbago/thumbnail.png"));
+        } else {
+            compare(itemRequests("dep0003/data").length, 1);
+            verify(helper.exists(root + "/Apps/app0001/thumbnail.png"));
+        }
     }
 
     function test_retryFromStatusHandler() {

@@ -12,6 +12,7 @@ TestCase {
     Component { id: portalComponent; Portal {} }
     Component { id: appPackageComponent; AppPackage {} }
     Component { id: appInfoComponent; AppInfo {} }
+    Component { id: itemPackageComponent; ItemPackage {} }
 
     function test_archiveTooLarge() {
         var port = helper.startPortal(testEnv.tempPath + "/packageportal");
@@ -51,6 +52,30 @@ TestCase {
         compare(helper.readFile(app + "/old.txt"), "old version");
         compare(helper.entries(root + "/Apps").filter(function (n) { return n.charAt(0) === "."; }), []);
         compare(helper.entries(root + "/.cache/packages"), []);
+        helper.stopPortal();
+    }
+
+    // The PNG made from the JPEG thumbnail does not fit: no part of it is left, the run goes on
+    // and the JPEG stays the item's thumbnail.
+    function test_thumbnailConversionTooLarge() {
+        var portalFolder = testEnv.tempPath + "/packageportal";
+        var jpeg = portalFolder + "/items/thumbbig/thumbnail/thumbnail.jpg";
+        verify(helper.writeNoiseJpeg(jpeg, 512));
+        verify(helper.fileSize(jpeg) < 128 * 1024, helper.fileSize(jpeg));
+        var port = helper.startPortal(portalFolder);
+        verify(port > 0);
+        var portal = portalComponent.createObject(testCase, { portalUrl: "http://127.0.0.1:" + port, token: "t" });
+        var pkg = itemPackageComponent.createObject(testCase, { portal: portal });
+        pkg.download("thumbbig");
+        tryVerify(function () { return pkg.status === ItemPackage.Ready || pkg.status === ItemPackage.Error; }, 20000);
+        compare(pkg.status, ItemPackage.Ready);
+        var folder = root + "/Data/thumbbig";
+        compare(helper.entries(folder), ["a.txt", "iteminfo.json", "thumbnail.jpg"]);
+        compare(helper.imageFormat(folder + "/thumbnail.jpg"), "jpeg");
+        compare(helper.fileSize(folder + "/thumbnail.jpg"), helper.fileSize(jpeg));
+        compare(JSON.parse(helper.readFile(folder + "/iteminfo.json")).thumbnail, "thumbnail/thumbnail.jpg");
+        var info = appInfoComponent.createObject(testCase, { path: folder });
+        verify(String(info.thumbnail).indexOf("thumbnail.png") < 0, info.thumbnail);
         helper.stopPortal();
     }
 }
