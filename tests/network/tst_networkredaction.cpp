@@ -28,7 +28,7 @@ private:
 
 void TestNetworkRedaction::initTestCase()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("Velmora.*.debug=true"));
 }
 
 void TestNetworkRedaction::headerValue_data()
