@@ -413,7 +413,8 @@ bool PortalPackageRequest::convertThumbnail()
 void PortalPackageRequest::thumbnailFailed()
 {
     // A failed transfer writes nothing: a file of that name came with the archive and stays.
-    qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail download failed:" << NetworkRedaction::url(m_thumbnailRequest->url());
+    qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail download failed:"
+                                 << NetworkRedaction::url(m_thumbnailRequest->url());
     finish();
 }
 

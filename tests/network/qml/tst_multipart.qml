@@ -119,7 +119,7 @@ TestCase {
             [["up%22", "x%22y%0A.txt", "text/plain", "0"]]));
     }
 
-    function test_missingFile_data() {
+    function test_cannotOpen_data() {
         // Only a regular file has an end to upload.
         return [
             { tag: "missing", path: testEnv.tempPath + "/nope.bin" },
@@ -128,7 +128,7 @@ TestCase {
         ];
     }
 
-    function test_missingFile(data) {
+    function test_cannotOpen(data) {
         var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + "/echo", method: "POST" });
         var errors = createTemporaryObject(spyComponent, testCase, { target: r, signalName: "error" });
         var seen = [];
