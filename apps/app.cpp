@@ -5,6 +5,7 @@
 #include "environment.h"
 #include "fileutility.h"
 #include "loggingcategories.h"
+#include "networkredaction.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -85,7 +86,7 @@ AppInfo *App::info()
         return nullptr;
     }
     const QUrl baseUrl = context->baseUrl();
-    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "baseUrl" << baseUrl;
+    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "baseUrl" << NetworkRedaction::url(baseUrl);
 
     m_info = new AppInfo(baseUrl, this);
     const QVariantList dependencies = m_info->dependencies();
@@ -113,7 +114,7 @@ FileFolder *App::folder()
         return nullptr;
     }
     const QUrl baseUrl = context->baseUrl();
-    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "baseUrl" << baseUrl;
+    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "baseUrl" << NetworkRedaction::url(baseUrl);
 
     const QString folderPath = QFileInfo(FileUtility::resolvedPath(baseUrl, true)).path();
     m_folder = new FileFolder(folderPath, this);
@@ -188,7 +189,7 @@ AppDependency *App::dependency(const QString &propertyName, const QString &value
 
 void App::onOpenUrl(const QUrl &url)
 {
-    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << url;
+    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << NetworkRedaction::url(url);
 }
 
 QQmlListProperty<AppDependency> App::dependencyList()

@@ -5,6 +5,7 @@
 #include "fileutility.h"
 #include "jsonutility.h"
 #include "loggingcategories.h"
+#include "networkredaction.h"
 #include "networkrequest.h"
 #include "ombrixerror.h"
 #include "portalobject.h"
@@ -629,7 +630,7 @@ void AppInfoList::startSearch(int start)
     fields.insert(QStringLiteral("num"), kPageSize);
     fields.insert(QStringLiteral("q"), m_searchQuery);
     const QUrl url(m_portal->restUrl() + QStringLiteral("/search"));
-    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << url << fields;
+    qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << NetworkRedaction::url(url) << fields;
     fields.insert(QStringLiteral("token"), m_portal->token());
 
     // A portal can sign in while QML still builds the list, before componentComplete hands over

@@ -5,6 +5,7 @@
 #include "appletsplayer.h"
 #include "fileutility.h"
 #include "loggingcategories.h"
+#include "networkredaction.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -87,7 +88,7 @@ bool AppView::loadApplet(const QString &path)
     if (minimumHeight >= 1)
         setMinimumHeight(minimumHeight);
 
-    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "Applet source:" << url;
+    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "Applet source:" << NetworkRedaction::url(url);
     setSource(url);
 
     // Compile errors never reach QQmlEngine::warnings; record them the same way.

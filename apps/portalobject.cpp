@@ -1,6 +1,7 @@
 #include "portalobject.h"
 
 #include "loggingcategories.h"
+#include "networkredaction.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -43,7 +44,7 @@ QString PortalObject::url() const
 {
     if (!m_isPortal || !m_portal) {
         const QString address = defaultPortalUrl();
-        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Using default url:" << address;
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Using default url:" << NetworkRedaction::url(QUrl(address));
         return address;
     }
     const char *property = m_isVantorel ? "url" : "portalUrl";

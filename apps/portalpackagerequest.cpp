@@ -3,6 +3,7 @@
 #include "fileutility.h"
 #include "jsonutility.h"
 #include "loggingcategories.h"
+#include "networkredaction.h"
 #include "ombrixerror.h"
 #include "portalobject.h"
 #include "portalrequest.h"
@@ -146,7 +147,7 @@ void PortalPackageRequest::request(const QString &itemId, bool itemInfoOnly, con
 
     m_itemUrl = restUrl + QStringLiteral("/content/items/") + itemId;
     m_token = token;
-    qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << m_itemUrl;
+    qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << NetworkRedaction::url(QUrl(m_itemUrl));
     m_infoRequest->setUrl(QUrl(m_itemUrl));
     m_infoRequest->send(PortalObject::formFields(m_token, QStringLiteral("pjson")), QVariantMap());
 }
@@ -357,14 +358,14 @@ void PortalPackageRequest::requestThumbnail()
     const QString suffix = QFileInfo(thumb).suffix();
     const QString url = m_itemUrl + QStringLiteral("/info/") + thumb;
     if (!PortalObject::isValidThumbnailName(thumb) || thumb.contains(QChar(0))) {
-        qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail download failed:" << url;
+        qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail download failed:" << NetworkRedaction::url(QUrl(url));
         finish();
         return;
     }
     m_thumbnailPath = stagingFilePath(QStringLiteral("thumbnail.") + suffix);
     m_thumbnailRequest->setUrl(QUrl(url));
     m_thumbnailRequest->setResponsePath(thumbnailDownloadPath());
-    qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << url << m_thumbnailPath;
+    qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << NetworkRedaction::url(QUrl(url)) << m_thumbnailPath;
     m_thumbnailRequest->send(PortalObject::formFields(m_token), QVariantMap());
 }
 
@@ -428,7 +429,8 @@ bool PortalPackageRequest::convertThumbnail()
 void PortalPackageRequest::thumbnailFailed()
 {
     // A failed transfer writes nothing: a file of that name came with the archive and stays.
-    qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail download failed:" << m_thumbnailRequest->url().toString();
+    qCWarning(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Thumbnail download failed:"
+                                 << NetworkRedaction::url(m_thumbnailRequest->url());
     finish();
 }
 
@@ -498,7 +500,7 @@ void PortalPackageRequest::onProgressChanged()
     auto *request = qobject_cast<NetworkRequest *>(sender());
     if (!m_running || !request)
         return;
-    qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << request->url().toString() << request->progress();
+    qCDebug(FRAMEWORK_MANAGER) << Q_FUNC_INFO << NetworkRedaction::url(request->url()) << request->progress();
     emit progress(qBound(0.0, request->progress(), 1.0));
 }
 
@@ -521,5 +523,5 @@ void PortalPackageRequest::onError(OmbrixError *error)
     const bool httpStatus = status != 0 && status != 200;
     const int code = httpStatus ? status : request->errorCode();
     const QString text = httpStatus ? request->statusText() : request->errorText();
-    fail(code, QStringLiteral("Error downloading:"), request->url().toString() + QLatin1Char(' ') + text);
+    fail(code, QStringLiteral("Error downloading:"), NetworkRedaction::url(request->url()) + QLatin1Char(' ') + text);
 }

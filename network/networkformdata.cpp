@@ -4,6 +4,36 @@
 
 #include <QDebug>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Only a regular file (links followed) has an end to upload. Opened non-blocking, a FIFO
+// cannot hold the caller in open() until a writer comes; the type is checked on the open
+// descriptor, so a path swapped after the check cannot slip through.
+bool openRegularFile(QFile *file)
+{
+    // A Qt resource is data in memory and always has an end.
+    if (file->fileName().startsWith(QLatin1Char(':')))
+        return file->open(QIODevice::ReadOnly);
+    const int fd = ::open(QFile::encodeName(file->fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0
+        || !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 NetworkFormData::NetworkFormData(QObject *parent)
     : QIODevice(parent)
 {
@@ -37,7 +67,7 @@ bool NetworkFormData::appendDevice(QIODevice *device)
 bool NetworkFormData::appendPath(const QString &path, qint64 offset, qint64 size, const QString &loggedPath)
 {
     auto *file = new QFile(path);
-    if (!file->open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file)) {
         // The signature text callers have always seen in this line.
         qDebug() << "bool NetworkFormData::appendPath(const QString &, qint64, qint64)" << "Cannot open: "
                  << (loggedPath.isNull() ? path : loggedPath);

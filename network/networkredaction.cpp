@@ -21,8 +21,27 @@ bool NetworkRedaction::isSecretHeader(const QString &name)
 {
     static const QStringList names = {QStringLiteral("authorization"), QStringLiteral("proxy-authorization"),
                                       QStringLiteral("cookie"), QStringLiteral("set-cookie")};
-    return names.contains(name.trimmed().toLower());
+    const QString trimmed = name.trimmed();
+    return names.contains(trimmed.toLower()) || isSecretName(trimmed);
 }
+
+namespace {
+
+// Signed URLs carry their signature as a query item: "sig", "signature", "X-Amz-Signature".
+bool isSignatureName(const QString &name)
+{
+    const QString lower = name.toLower();
+    return lower == QLatin1String("sig") || lower.endsWith(QLatin1String("signature"));
+}
+
+// A token handed back in the fragment (an implicit sign-in's redirect).
+bool hasTokenFragment(const QUrl &url)
+{
+    const QString fragment = url.fragment(QUrl::FullyDecoded).toLower();
+    return fragment.contains(QLatin1String("access_token=")) || fragment.contains(QLatin1String("id_token="));
+}
+
+} // namespace
 
 QString NetworkRedaction::url(const QUrl &url)
 {
@@ -39,13 +58,15 @@ QString NetworkRedaction::url(const QUrl &url)
                 query += QLatin1Char('&');
             const int eq = item.indexOf(QLatin1Char('='));
             const QString name = QUrl::fromPercentEncoding(item.left(eq < 0 ? item.size() : eq).toUtf8());
-            if (eq >= 0 && isSecretName(name))
+            if (eq >= 0 && (isSecretName(name) || isSignatureName(name)))
                 query += item.left(eq + 1) + mask();
             else
                 query += item;
         }
         masked.setQuery(query, QUrl::StrictMode);
     }
+    if (hasTokenFragment(masked))
+        masked.setFragment(mask());
     return masked.toString();
 }
 

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QHostInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
@@ -72,11 +73,11 @@ bool TestPeers::start(bool proxy)
     if (!m_server.waitForStarted(10000) || !m_server.waitForReadyRead(20000))
         return false;
     const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
-    const QRegularExpression re(QStringLiteral("http=(\\d+) https=(\\d+) proxy=(\\d+)"));
+    const QRegularExpression re(QStringLiteral("http=(\\d+) https=(\\d+) proxy=(\\d+) other=(\\d+)"));
     const auto m = re.match(line);
     if (!m.hasMatch())
         return false;
-    m_ports = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
+    m_ports = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
     if (proxy)
         qputenv("http_proxy", QStringLiteral("http://pxuser:proxyPW@127.0.0.1:%1").arg(m_ports.at(2)).toUtf8());
     return true;
@@ -126,6 +127,18 @@ void TestPeers::clearLog()
 {
     QMutexLocker locker(&g_mutex);
     g_lines.clear();
+}
+
+bool TestPeers::resolvesToLoopback(const QString &hostName) const
+{
+    const QHostInfo info = QHostInfo::fromName(hostName);
+    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
+        return false;
+    for (const QHostAddress &address : info.addresses()) {
+        if (!address.isLoopback())
+            return false;
+    }
+    return true;
 }
 
 bool TestPeers::exists(const QString &path) const

@@ -16,6 +16,7 @@ class TestPeers : public QObject
     Q_PROPERTY(QString http READ http CONSTANT)
     Q_PROPERTY(QString https READ https CONSTANT)
     Q_PROPERTY(QString proxyPort READ proxyPort CONSTANT)
+    Q_PROPERTY(QString otherHttp READ otherHttp CONSTANT)
     Q_PROPERTY(QString folder READ folder CONSTANT)
     Q_PROPERTY(QString certificatePath READ certificatePath CONSTANT)
 
@@ -31,6 +32,8 @@ public:
     QString http() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_ports.value(0)); }
     QString https() const { return QStringLiteral("https://localhost:%1").arg(m_ports.value(1)); }
     QString proxyPort() const { return QString::number(m_ports.value(2)); }
+    // Another origin: the same routes on another port.
+    QString otherHttp() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_ports.value(3)); }
     QString folder() const { return m_dir.path(); }
     QString certificatePath() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
 
@@ -39,6 +42,8 @@ public:
     Q_INVOKABLE QStringList leakedLines() const;
     Q_INVOKABLE int logCount(const QString &fragment) const;
     Q_INVOKABLE void clearLog();
+    // True when every address the name resolves to is a loopback address.
+    Q_INVOKABLE bool resolvesToLoopback(const QString &hostName) const;
 
     Q_INVOKABLE bool exists(const QString &path) const;
     Q_INVOKABLE qint64 fileSize(const QString &path) const;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Local peers for the network tests: an HTTP server, the same over TLS, and a forward proxy.
+"""Local peers for the network tests: an HTTP server, the same over TLS, a forward proxy, and a
+second HTTP server (another origin on 127.0.0.1, needing no host name).
 
-Prints one line "http=<port> https=<port> proxy=<port>" and serves until stdin closes.
+Prints one line "http=<port> https=<port> proxy=<port> other=<port>" and serves until stdin closes.
 Usage: testserver.py <folder for big files> [certfile keyfile]
 """
 import base64
@@ -219,11 +220,12 @@ def main():
     else:
         servers.append(None)
     servers.append(Server(("127.0.0.1", 0), ProxyHandler))
+    servers.append(Server(("127.0.0.1", 0), Handler))
     for server in servers:
         if server:
             threading.Thread(target=server.serve_forever, daemon=True).start()
     ports = [s.server_address[1] if s else 0 for s in servers]
-    print("http=%d https=%d proxy=%d" % tuple(ports), flush=True)
+    print("http=%d https=%d proxy=%d other=%d" % tuple(ports), flush=True)
     sys.stdin.read()
 
 

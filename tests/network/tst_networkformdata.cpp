@@ -2,12 +2,21 @@
 #include "networkformdata.h"
 #include "sslexport.h"
 
+#include "../common/messagecapture.h"
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <limits>
+#include <thread>
 
 class TestNetworkFormData : public QObject
 {
@@ -21,6 +30,8 @@ private slots:
     void filePartWindows();
     void sequentialPartRefusesSeek();
     void missingFile();
+    void nonRegularFiles_data();
+    void nonRegularFiles();
     void progressReachesOne();
     void abortedDeliversNothing();
     void exportCertificate();
@@ -124,6 +135,62 @@ void TestNetworkFormData::missingFile()
     NetworkFormData data;
     QVERIFY(!data.appendPath(m_dir.filePath("missing")));
     QCOMPARE(data.size(), qint64(0));
+}
+
+void TestNetworkFormData::nonRegularFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("accepted");
+    const QString fifo = m_dir.filePath("fifo");
+    QVERIFY(QFileInfo::exists(fifo) || ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString fileLink = m_dir.filePath("file-link");
+    QVERIFY(QFileInfo::exists(fileLink) || QFile::link(m_path, fileLink));
+    const QString fifoLink = m_dir.filePath("fifo-link");
+    QVERIFY(QFileInfo::exists(fifoLink) || QFile::link(fifo, fifoLink));
+    const QString dangling = m_dir.filePath("dangling");
+    QVERIFY(QFileInfo(dangling).isSymLink() || QFile::link(m_dir.filePath("nothing"), dangling));
+    QTest::newRow("fifo without writer") << fifo << false;
+    QTest::newRow("link to a fifo") << fifoLink << false;
+    QTest::newRow("endless device") << "/dev/zero" << false;
+    QTest::newRow("folder") << m_dir.path() << false;
+    QTest::newRow("dangling link") << dangling << false;
+    QTest::newRow("link to a file") << fileLink << true;
+    QTest::newRow("resource") << ":/images/defaultThumbnail.png" << true;
+}
+
+void TestNetworkFormData::nonRegularFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, accepted);
+    // Should the open block on the FIFO, a writer comes after a while and lets it go on.
+    const QByteArray fifo = QFile::encodeName(m_dir.filePath("fifo"));
+    std::atomic<bool> done{false};
+    std::thread releaser([fifo, &done]() {
+        for (int i = 0; i < 60 && !done; ++i)
+            ::usleep(50 * 1000);
+        const int fd = done ? -1 : ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    MessageCapture capture;
+    QElapsedTimer timer;
+    timer.start();
+    NetworkFormData data;
+    const bool appended = data.appendPath(path);
+    const qint64 elapsed = timer.elapsed();
+    done = true;
+    releaser.join();
+    QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(appended, accepted);
+    if (accepted) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll(), file.readAll());
+    } else {
+        QCOMPARE(data.size(), qint64(0));
+        QVERIFY(capture.contains("Cannot open: "));
+        QVERIFY(capture.contains(path));
+    }
 }
 
 void TestNetworkFormData::progressReachesOne()

@@ -119,15 +119,24 @@ TestCase {
             [["up%22", "x%22y%0A.txt", "text/plain", "0"]]));
     }
 
-    function test_missingFile() {
+    function test_cannotOpen_data() {
+        // Only a regular file has an end to upload.
+        return [
+            { tag: "missing", path: testEnv.tempPath + "/nope.bin" },
+            { tag: "endless device", path: "/dev/zero" },
+            { tag: "folder", path: testEnv.tempPath },
+        ];
+    }
+
+    function test_cannotOpen(data) {
         var r = createTemporaryObject(requestComponent, testCase, { url: peers.http + "/echo", method: "POST" });
         var errors = createTemporaryObject(spyComponent, testCase, { target: r, signalName: "error" });
         var seen = [];
         r.readyStateChanged.connect(function () { seen.push(r.readyState); });
-        r.send({ a: "1", f: "@" + testEnv.tempPath + "/nope.bin;size=3" });
+        r.send({ a: "1", f: "@" + data.path + ";size=3" });
         compare(seen, [2, 4]);
         compare(r.errorCode, -1);
-        compare(r.errorText, "Cannot open " + testEnv.tempPath + "/nope.bin");
+        compare(r.errorText, "Cannot open " + data.path);
         compare(errors.count, 1);
         verify(peers.logCount("bool NetworkFormData::appendPath(const QString &, qint64, qint64) Cannot open: ") >= 1);
     }

@@ -132,8 +132,8 @@ TestCase {
     }
 
     function test_credentialsNotSentElsewhere() {
-        // 127.0.0.1 redirects to localhost: another host, so no credentials.
-        var target = peers.http.replace("127.0.0.1", "localhost") + "/auth";
+        // A redirect to another port: another origin, so no credentials.
+        var target = peers.otherHttp + "/auth";
         var r = createTemporaryObject(requestComponent, testCase, {
             url: redirectUrl(302, target), user: "alice", password: "s3cretPw" });
         r.send();

@@ -19,6 +19,9 @@ TestCase {
     }
 
     function test_selfSigned(data) {
+        // The certificate's name is the subject here, so the URL names the host.
+        if (!peers.resolvesToLoopback("localhost"))
+            skip("localhost does not resolve to a loopback address: add \"127.0.0.1 localhost\" to /etc/hosts");
         var r = createTemporaryObject(requestComponent, testCase, {
             url: peers.https + "/echo", ignoreSslErrors: data.ignore, responseType: "json" });
         var refused = createTemporaryObject(spyComponent, testCase, { target: r, signalName: "sslErrors" });
