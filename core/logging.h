@@ -82,6 +82,8 @@ private:
 
     void closeLocked();
     void outputSendLocked(const QString &text, QtMsgType type, const QMessageLogContext &context);
+    void connectLocked();
+    void sendLocked(const char *data, size_t size);
     void formatRecordLocked(QtMsgType type, const QMessageLogContext &context, const QString &message);
     void buildPrefixLocked(const QMessageLogContext &context);
     const QByteArray &syslogHostNameLocked();
@@ -135,8 +137,9 @@ private:
     // The record between its priority and its message, while its fields stay the same.
     QByteArray m_Prefix;
     bool m_PrefixValid = false;
-    // The record being written, kept to save an allocation per record.
+    // The record being written and its length; the buffer is kept to save an allocation per record.
     std::string m_Record;
+    size_t m_RecordLength = 0;
 };
 
 #endif
