@@ -415,15 +415,12 @@ bool Logging::syslogOpen()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         const int family = m_HostAddress.protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6 : AF_INET;
-        // Connected, so that the route is looked up once rather than at every record; a failed
-        // connect is tried again at the first record.
+        // Unbound and unconnected: a record is one non-blocking sendto, and no ICMP error sticks.
         m_Socket = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (m_Socket < 0) {
+        if (m_Socket < 0)
             error = errno;
-        } else {
+        else
             m_SocketAddress = socketAddress(m_HostAddress, m_HostPort);
-            connectLocked();
-        }
     }
     if (error) {
         qCritical() << Q_FUNC_INFO << "Cannot open socket:" << QString::fromLocal8Bit(std::strerror(error));
@@ -553,29 +550,13 @@ void Logging::outputSendLocked(const QString &text, QtMsgType type, const QMessa
         m_Record[m_RecordLength] = '\n';
         writeAll(m_FileDescriptor, m_Record.data(), m_RecordLength + 1);
     } else if (m_OutputType == OutputTypeSyslog && m_Socket >= 0) {
-        sendLocked(m_Record.data(), datagramSize(m_Record.data(), m_RecordLength));
+        ::sendto(m_Socket, m_Record.data(), datagramSize(m_Record.data(), m_RecordLength),
+                 MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr *>(m_SocketAddress.constData()),
+                 static_cast<socklen_t>(m_SocketAddress.size()));
     }
     // The buffer is kept for the next record, unless a long message left it large.
     if (m_Record.size() > keptRecordCapacity)
         std::string().swap(m_Record);
-}
-
-void Logging::connectLocked()
-{
-    ::connect(m_Socket, reinterpret_cast<const sockaddr *>(m_SocketAddress.constData()),
-              static_cast<socklen_t>(m_SocketAddress.size()));
-}
-
-// One non-blocking datagram; a full socket buffer drops it. A connected socket fails the send
-// after an ICMP error for an earlier datagram instead of sending, and keeps the source address it
-// had when connected: the record is sent again on a socket connected anew, so that it is lost
-// only where an unconnected sendto would lose it too.
-void Logging::sendLocked(const char *data, size_t size)
-{
-    if (::send(m_Socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0 || errno == EAGAIN || errno == EWOULDBLOCK)
-        return;
-    connectLocked();
-    ::send(m_Socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
 // The record in m_Record, m_RecordLength bytes followed by room for a newline: the header fields

@@ -82,8 +82,6 @@ private:
 
     void closeLocked();
     void outputSendLocked(const QString &text, QtMsgType type, const QMessageLogContext &context);
-    void connectLocked();
-    void sendLocked(const char *data, size_t size);
     void formatRecordLocked(QtMsgType type, const QMessageLogContext &context, const QString &message);
     void buildPrefixLocked(const QMessageLogContext &context);
     const QByteArray &syslogHostNameLocked();
