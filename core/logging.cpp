@@ -127,9 +127,10 @@ QByteArray socketAddress(const QHostAddress &address, quint16 port)
 
 // The length of a datagram: up to the first NUL, within the largest UDP payload, cut at the
 // start of a UTF-8 character.
-size_t datagramSize(const std::string &record)
+size_t datagramSize(const char *record, size_t length)
 {
-    size_t size = std::min(record.find('\0'), record.size());
+    const void *nul = std::memchr(record, '\0', length);
+    size_t size = nul ? static_cast<size_t>(static_cast<const char *>(nul) - record) : length;
     if (size <= maxDatagramSize)
         return size;
     size = maxDatagramSize;
@@ -141,10 +142,8 @@ size_t datagramSize(const std::string &record)
 // One write(2) per record on the file opened for appending, so that nothing waits in a buffer and
 // records from other threads and processes never come between its parts; QFile's own write path
 // costs a good part of a record's time.
-void writeAll(int fd, const std::string &record)
+void writeAll(int fd, const char *data, size_t left)
 {
-    const char *data = record.data();
-    size_t left = record.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, left);
         if (written < 0 && errno == EINTR)
@@ -156,28 +155,16 @@ void writeAll(int fd, const std::string &record)
     }
 }
 
-// Appends the text in the local 8-bit encoding. Most messages are ASCII, which a codec that keeps
-// ASCII as it is needs no conversion for.
-void appendLocal8Bit(std::string &out, const QString &text, bool codecKeepsAscii)
+// Copies and checks in one pass, so that ASCII text, most messages, needs no codec; false when
+// the text is not all ASCII. The pointers never overlap, which lets the loop be vectorised.
+bool copyAscii(const ushort *__restrict chars, size_t length, char *__restrict bytes)
 {
-    const size_t start = out.size();
-    if (codecKeepsAscii) {
-        const ushort *chars = text.utf16();
-        const size_t length = static_cast<size_t>(text.size());
-        out.resize(start + length);
-        char *bytes = &out[start];
-        // Copied and checked in one pass, undone if any character is not ASCII.
-        ushort bits = 0;
-        for (size_t i = 0; i < length; ++i) {
-            bits |= chars[i];
-            bytes[i] = static_cast<char>(chars[i]);
-        }
-        if (bits < 0x80)
-            return;
-        out.resize(start);
+    ushort bits = 0;
+    for (size_t i = 0; i < length; ++i) {
+        bits |= chars[i];
+        bytes[i] = static_cast<char>(chars[i]);
     }
-    const QByteArray bytes = text.toLocal8Bit();
-    out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return bits < 0x80;
 }
 
 } // namespace
@@ -560,21 +547,22 @@ void Logging::outputSendLocked(const QString &text, QtMsgType type, const QMessa
 {
     formatRecordLocked(type, context, text);
     if (m_OutputType == OutputTypeFile && m_FileDescriptor >= 0) {
-        m_Record += '\n';
-        writeAll(m_FileDescriptor, m_Record);
+        m_Record[m_RecordLength] = '\n';
+        writeAll(m_FileDescriptor, m_Record.data(), m_RecordLength + 1);
     } else if (m_OutputType == OutputTypeSyslog && m_Socket >= 0) {
-        ::sendto(m_Socket, m_Record.data(), datagramSize(m_Record), MSG_DONTWAIT | MSG_NOSIGNAL,
-                 reinterpret_cast<const sockaddr *>(m_SocketAddress.constData()),
+        ::sendto(m_Socket, m_Record.data(), datagramSize(m_Record.data(), m_RecordLength),
+                 MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr *>(m_SocketAddress.constData()),
                  static_cast<socklen_t>(m_SocketAddress.size()));
     }
     // The buffer is kept for the next record, unless a long message left it large.
-    if (m_Record.capacity() > keptRecordCapacity)
+    if (m_Record.size() > keptRecordCapacity)
         std::string().swap(m_Record);
 }
 
-// The record in m_Record: the header fields are printable ASCII already, the rest is in the
-// local 8-bit encoding. Everything between the priority and the message is kept as one prefix
-// until the second, the app name, the message context or the codec changes.
+// The record in m_Record, m_RecordLength bytes followed by room for a newline: the header fields
+// are printable ASCII already, the rest is in the local 8-bit encoding. Everything between the
+// priority and the message is kept as one prefix until the second, the app name, the message
+// context or the codec changes.
 void Logging::formatRecordLocked(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     QTextCodec *codec = QTextCodec::codecForLocale();
@@ -596,9 +584,25 @@ void Logging::formatRecordLocked(QtMsgType type, const QMessageLogContext &conte
     if (!m_PrefixValid)
         buildPrefixLocked(context);
 
-    m_Record.assign(syslogPriority(type));
-    m_Record.append(m_Prefix.constData(), static_cast<size_t>(m_Prefix.size()));
-    appendLocal8Bit(m_Record, message, m_LocaleKeepsAscii);
+    // The buffer only grows here, so that a record is built with no allocation and in few copies.
+    const char *priority = syslogPriority(type);
+    const size_t priorityLength = std::strlen(priority);
+    const size_t headLength = priorityLength + static_cast<size_t>(m_Prefix.size());
+    const size_t length = static_cast<size_t>(message.size());
+    if (m_Record.size() < headLength + length + 1)
+        m_Record.resize(headLength + length + 1);
+    std::memcpy(&m_Record[0], priority, priorityLength);
+    std::memcpy(&m_Record[priorityLength], m_Prefix.constData(), static_cast<size_t>(m_Prefix.size()));
+    if (m_LocaleKeepsAscii && copyAscii(message.utf16(), length, &m_Record[headLength])) {
+        m_RecordLength = headLength + length;
+        return;
+    }
+    const QByteArray bytes = message.toLocal8Bit();
+    const size_t size = static_cast<size_t>(bytes.size());
+    if (m_Record.size() < headLength + size + 1)
+        m_Record.resize(headLength + size + 1);
+    std::memcpy(&m_Record[headLength], bytes.constData(), size);
+    m_RecordLength = headLength + size;
 }
 
 void Logging::buildPrefixLocked(const QMessageLogContext &context)
@@ -653,7 +657,8 @@ const QByteArray &Logging::syslogHostNameLocked()
 bool Logging::appNameChangedLocked()
 {
     const QString source = m_Name.isEmpty() ? QCoreApplication::applicationName() : m_Name;
-    if (!m_AppName.isEmpty() && source == m_AppNameSource)
+    // The name is shared with the one kept unless it was set again since, which saves comparing.
+    if (!m_AppName.isEmpty() && (source.constData() == m_AppNameSource.constData() || source == m_AppNameSource))
         return false;
     m_AppNameSource = source;
     m_AppName = headerField(source, maxAppNameLength).toLatin1();

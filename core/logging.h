@@ -135,8 +135,9 @@ private:
     // The record between its priority and its message, while its fields stay the same.
     QByteArray m_Prefix;
     bool m_PrefixValid = false;
-    // The record being written, kept to save an allocation per record.
+    // The record being written and its length; the buffer is kept to save an allocation per record.
     std::string m_Record;
+    size_t m_RecordLength = 0;
 };
 
 #endif

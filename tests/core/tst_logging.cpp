@@ -471,6 +471,41 @@ private slots:
         logging->setEnabled(false);
     }
 
+    // A receiver that starts on a port where records were refused (an ICMP error came back)
+    // gets every record from then on, the first one included.
+    void receiverStartsLater()
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        const quint16 port = probe.localPort();
+        probe.close();
+
+        logging->setOutputLocation(QUrl(QStringLiteral("syslog://127.0.0.1:%1").arg(port)));
+        logging->setEnabled(true);
+        QVERIFY(logging->enabled());
+        for (int i = 0; i < 3; ++i) {
+            qInfo("refused %d", i);
+            QTest::qWait(20);
+        }
+        QUdpSocket receiver;
+        QVERIFY(receiver.bind(QHostAddress(QHostAddress::LocalHost), port));
+        for (int i = 0; i < 5; ++i) {
+            qInfo("heard %d", i);
+            QTest::qWait(20);
+        }
+        logging->setEnabled(false);
+
+        QStringList heard;
+        while (receiver.hasPendingDatagrams() || receiver.waitForReadyRead(500)) {
+            QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
+            receiver.readDatagram(datagram.data(), datagram.size());
+            const QString record = QString::fromUtf8(datagram);
+            if (record.contains(QStringLiteral(" heard ")))
+                heard << record.section(QLatin1Char(' '), -2);
+        }
+        QCOMPARE(heard, (QStringList{"heard 0", "heard 1", "heard 2", "heard 3", "heard 4"}));
+    }
+
     void oversizeDatagram()
     {
         UdpReceiver receiver;
