@@ -226,6 +226,9 @@ bool ZipReader::gotoFirstFile()
                                    << minizipError("Error %d with zipfile in unzGetGlobalInfo \n", result).constData();
         return false;
     }
+    // An archive without entries is not damaged: nothing to report.
+    if (info.number_entry == 0)
+        return false;
     result = unzGoToFirstFile(m_zip);
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO

@@ -22,9 +22,13 @@ struct Window
     char bytes[size];
 };
 
+// minizip's search for the end record never looks at the file's first byte, so an archive that is
+// only its end record (no entries) would not open. Such a file is shown to minizip behind one
+// byte of leading data, which minizip counts out of every offset as it does for any prefix.
 struct WindowedFile
 {
     int fd = -1;
+    qint64 lead = 0;
     qint64 position = 0;
     qint64 fileSize = 0;
     quint64 clock = 0;
@@ -41,7 +45,10 @@ voidpf openFile(voidpf, const void *filename, int mode)
         return nullptr;
     auto *file = new WindowedFile;
     file->fd = fd;
-    file->fileSize = ::lseek(fd, 0, SEEK_END);
+    char start[4];
+    if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && memcmp(start, "PK\x05\x06", 4) == 0)
+        file->lead = 1;
+    file->fileSize = ::lseek(fd, 0, SEEK_END) + file->lead;
     return file;
 }
 
@@ -50,15 +57,20 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
     auto *file = static_cast<WindowedFile *>(stream);
     char *out = static_cast<char *>(buffer);
     uLong done = 0;
+    while (done < size && file->position < file->lead) {
+        out[done++] = 0;
+        ++file->position;
+    }
     while (done < size) {
         const qint64 want = qint64(size - done);
+        const qint64 at = file->position - file->lead;
         Window *hit = nullptr;
         for (Window &w : file->windows) {
-            if (w.start >= 0 && file->position >= w.start && file->position < w.start + w.length)
+            if (w.start >= 0 && at >= w.start && at < w.start + w.length)
                 hit = &w;
         }
         if (!hit && want >= Window::size) {
-            const ssize_t n = ::pread(file->fd, out + done, size_t(want), file->position);
+            const ssize_t n = ::pread(file->fd, out + done, size_t(want), at);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -73,18 +85,18 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
             hit = file->windows[0].used <= file->windows[1].used ? &file->windows[0] : &file->windows[1];
             ssize_t n;
             do {
-                n = ::pread(file->fd, hit->bytes, size_t(Window::size), file->position);
+                n = ::pread(file->fd, hit->bytes, size_t(Window::size), at);
             } while (n < 0 && errno == EINTR);
             if (n <= 0) {
                 file->failed = n < 0;
                 hit->start = -1;
                 break;
             }
-            hit->start = file->position;
+            hit->start = at;
             hit->length = n;
         }
         hit->used = ++file->clock;
-        const qint64 offset = file->position - hit->start;
+        const qint64 offset = at - hit->start;
         const qint64 n = qMin(want, hit->length - offset);
         memcpy(out + done, hit->bytes + offset, size_t(n));
         done += uLong(n);

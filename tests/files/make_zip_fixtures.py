@@ -107,6 +107,13 @@ def damaged(out):
     patch(f"{out}/baddate.zip", b"h31.txt", dos=(31 << 11, ((2014 - 1980) << 9) | (1 << 5) | 0))
     with zipfile.ZipFile(f"{out}/empty.zip", "w"):
         pass
+    # What Info-ZIP leaves after deleting the last entry: the bare end record, as above.
+    target = os.path.abspath(f"{out}/emptied.zip")
+    if os.path.exists(target):
+        os.remove(target)
+    subprocess.run(["zip", "-q", target, os.path.basename(__file__)], cwd=os.path.dirname(os.path.abspath(__file__)),
+                   check=True)
+    subprocess.run(["zip", "-q", "-d", target, os.path.basename(__file__)], check=True)
     basic = open(f"{out}/basic.zip", "rb").read()
     open(f"{out}/truncated.zip", "wb").write(basic[:len(basic) // 2])
     open(f"{out}/notzip.zip", "w").write("this is not a zip archive\n")

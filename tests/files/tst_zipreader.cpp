@@ -2,6 +2,7 @@
 #include "unzipfile.h"
 #include "zipfileinfo.h"
 #include "zipreader.h"
+#include "zipwriter.h"
 
 #include "../common/messagecapture.h"
 
@@ -138,22 +139,57 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_temp.filePath("notopen")));
     }
 
+    // An archive of its end record alone (Python's zipfile with no entries, Info-ZIP after deleting
+    // the last one) opens, lists and extracts nothing, and takes new entries.
+    void emptyArchive_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("zipfile") << "empty.zip";
+        QTest::newRow("zip -d") << "emptied.zip";
+    }
+
     void emptyArchive()
     {
-        // Debian's minizip does not open an archive without entries: it reads as not open.
+        QFETCH(QString, archive);
+        QCOMPARE(QFileInfo(fixture(archive)).size(), 22);
+        MessageCapture capture;
         ZipReader reader;
-        reader.setPath(fixture("empty.zip"));
+        reader.setPath(fixture(archive));
+        QSignalSpy completed(&reader, &ZipReader::completed);
         QVERIFY(reader.fileNames().isEmpty());
+        QVERIFY(reader.isOpen());
         QVERIFY(reader.folderNames().isEmpty());
-        QVERIFY(!reader.extractAll(m_temp.filePath("empty")));
-        QVERIFY(!QFileInfo::exists(m_temp.filePath("empty")));
+        QVERIFY(!reader.exists("a"));
+        const QString out = m_temp.filePath("empty-" + archive);
+        QVERIFY(reader.extractAll(out));
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(!capture.contains("ZIP not open"));
+        QVERIFY(!capture.contains("Unable to open"));
+        QVERIFY(capture.texts(QString(), QtCriticalMsg).isEmpty());
+
         UnZipFile unzip;
-        unzip.open(fixture("empty.zip"));
+        QVERIFY(unzip.open(fixture(archive)));
         QVERIFY(unzip.entryList().isEmpty());
-        QDir dir(m_temp.filePath("empty"));
+        QDir dir(out);
         QVERIFY(unzip.extractAll(dir));
+        QVERIFY(!QFileInfo::exists(out));
         QVERIFY(!unzip.open(fixture("notzip.zip")));
         QVERIFY(unzip.entryList().isEmpty());
+
+        const QString copy = m_temp.filePath("appended-" + archive);
+        QVERIFY(QFile::copy(fixture(archive), copy));
+        const QString source = m_temp.filePath("added.txt");
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("added");
+        file.close();
+        ZipWriter writer;
+        writer.setPath(copy);
+        QVERIFY(writer.addFile(source));
+        reader.setPath(copy);
+        QCOMPARE(reader.fileNames(), QStringList("added.txt"));
+        QCOMPARE(reader.readTextFile("added.txt"), QString("added"));
     }
 
     void progressAndTimes()
