@@ -460,6 +460,20 @@ void ZipWriter::setPath(const QString &path)
     emit pathChanged();
 }
 
+QString ZipWriter::linkTarget(const QString &path)
+{
+    // Followed as far as the system follows links; a dangling link names the file to create, a
+    // loop names none.
+    QString resolved = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(resolved);
+        if (!info.isSymLink())
+            return resolved;
+        resolved = info.symLinkTarget();
+    }
+    return QString();
+}
+
 QString ZipWriter::entryName(const QString &filePath, const QString &archivedFilePath, bool cleanName)
 {
     const QString name = archivedFilePath.isEmpty() ? QFileInfo(filePath).fileName() : archivedFilePath;
@@ -505,6 +519,7 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
     close();
     const bool appending = append && archiveExists;
     QString target = m_path;
+    QString replaced;
     if (appending) {
         if (!openArchiveFile(m_path, true)) {
             qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "ZIP not open" << m_path << append;
@@ -521,9 +536,11 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
             + m_file->directorySize + (1 << 20);
         m_file->plain = m_file->plain && bound < qint64(0xFFFFFFFF);
     } else {
-        // A new archive is written beside the old one and replaces it only when complete.
-        QTemporaryFile temporary(m_path + QStringLiteral(".XXXXXX"));
-        if (!temporary.open()) {
+        // A new archive is written beside the old one and replaces it only when complete; where
+        // the path is a link, the file it names is replaced and the link stays.
+        replaced = linkTarget(m_path);
+        QTemporaryFile temporary(replaced + QStringLiteral(".XXXXXX"));
+        if (replaced.isEmpty() || !temporary.open()) {
             qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "ZIP not open" << m_path << append;
             return false;
         }
@@ -553,7 +570,7 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
             mode = 0666 & ~mask;
         }
         if (::fchmod(m_file->fd, mode) != 0
-            || ::rename(QFile::encodeName(target).constData(), archivePath.constData()) != 0) {
+            || ::rename(QFile::encodeName(target).constData(), QFile::encodeName(replaced).constData()) != 0) {
             qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to replace:" << m_path << qt_error_string(errno);
             ok = false;
         }
