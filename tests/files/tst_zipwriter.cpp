@@ -269,6 +269,41 @@ private slots:
         QCOMPARE(QFileInfo(folder + "/loop2.zip").symLinkTarget(), folder + "/loop1.zip");
     }
 
+    // A writer that added the last entry reuses what it knows of the archive's end only while no
+    // one else has changed the file; other writers' entries in between stay.
+    void changesBetweenAdditions()
+    {
+        const QString archive = m_temp.filePath("shared.zip");
+        const auto names = [&archive]() {
+            QStringList list;
+            for (const QJsonValue entry : infolist(archive).value("entries").toArray())
+                list.append(entry.toObject().value("name").toString());
+            return list;
+        };
+        ZipWriter first;
+        ZipWriter second;
+        first.setPath(archive);
+        second.setPath(archive);
+        QVERIFY(first.addFile(makeFile("src/a.txt", "a")));
+        QVERIFY(first.addFile(makeFile("src/b.txt", "b")));
+        QVERIFY(second.addFile(makeFile("src/c.txt", "c")));
+        QVERIFY(first.addFile(makeFile("src/d.txt", "d")));
+        QCOMPARE(names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
+        // A new archive of the same size put in its place.
+        const QByteArray before = readAll(archive);
+        QVERIFY(second.addFile(makeFile("src/e.txt", "e"), "", "", false));
+        QVERIFY(second.addFile(makeFile("src/f.txt", "f")));
+        QVERIFY(second.addFile(makeFile("src/g.txt", "g")));
+        QVERIFY(second.addFile(makeFile("src/h.txt", "h")));
+        QCOMPARE(readAll(archive).size(), before.size());
+        QVERIFY(first.addFile(makeFile("src/i.txt", "i")));
+        QCOMPARE(unzipTest(archive), 0);
+        QCOMPARE(names(), QStringList({"e.txt", "f.txt", "g.txt", "h.txt", "i.txt"}));
+        ZipReader reader;
+        reader.setPath(archive);
+        QCOMPARE(reader.readTextFile("i.txt"), QString("i"));
+    }
+
     void emptyPath()
     {
         MessageCapture capture;
