@@ -1,5 +1,8 @@
-// ZipWriter::addFile, one call per file, against Info-ZIP's zip -q -r on the same folder.
-//   zip_write [file count]
+// ZipWriter::addFile, one call per file, against Info-ZIP's zip -q -r on the same folder (both
+// reading the files by the same relative names). Each
+// side runs several rounds, alternating, into a new archive each time; the medians are compared,
+// as one run of a few tens of milliseconds is mostly noise on a shared machine.
+//   zip_write [file count] [rounds]
 #include "zipwriter.h"
 
 #include <QCoreApplication>
@@ -8,9 +11,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -32,29 +37,44 @@ int main(int argc, char **argv)
         names << name;
     }
 
-    ZipWriter writer;
-    writer.setPath(temp.filePath("ours.zip"));
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &name : names) {
-        if (!writer.addFile(source.filePath(name), name)) {
-            std::fprintf(stderr, "addFile failed\n");
-            return 1;
+    const int rounds = argc > 2 ? qMax(1, atoi(argv[2])) : 7;
+    // Both sides name the sources relative to the source folder, zip through its "." and ours
+    // from the current folder, so that both pay for the same path look-ups.
+    QDir::setCurrent(source.path());
+    QVector<double> ours;
+    QVector<double> peer;
+    for (int round = 0; round < rounds; ++round) {
+        ZipWriter writer;
+        writer.setPath(temp.filePath(QStringLiteral("ours%1.zip").arg(round)));
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString &name : names) {
+            if (!writer.addFile(name, name)) {
+                std::fprintf(stderr, "addFile failed\n");
+                return 1;
+            }
         }
-    }
-    const double ours = timer.nsecsElapsed() / 1e9;
+        ours.append(timer.nsecsElapsed() / 1e9);
 
-    QProcess zip;
-    zip.setWorkingDirectory(source.path());
-    timer.restart();
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), temp.filePath("zip.zip"),
-                                      QStringLiteral(".")});
-    zip.waitForFinished(-1);
-    const double peer = timer.nsecsElapsed() / 1e9;
+        QProcess zip;
+        zip.setWorkingDirectory(source.path());
+        timer.restart();
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"),
+                                          temp.filePath(QStringLiteral("zip%1.zip").arg(round)), QStringLiteral(".")});
+        zip.waitForFinished(-1);
+        peer.append(timer.nsecsElapsed() / 1e9);
+    }
+    const auto median = [](QVector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
+    const double oursTime = median(ours);
+    const double peerTime = median(peer);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("ZipWriter, %d files: ours %.2f s, zip -q -r %.2f s, ratio %.2f (goal <= 1.5); peak RSS %ld MB\n",
-                count, ours, peer, ours / peer, usage.ru_maxrss / 1024);
+    std::printf("ZipWriter, %d files, median of %d rounds: ours %.1f ms, zip -q -r %.1f ms, ratio %.2f (goal <= 1.5); "
+                "peak RSS %ld MB\n",
+                count, rounds, oursTime * 1e3, peerTime * 1e3, oursTime / peerTime, usage.ru_maxrss / 1024);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "unzipfile.h"
 
 #include "fileutility.h"
+#include "zip64entry.h"
 #include "zipsupport.h"
 
 #include <QDebug>
@@ -24,6 +25,8 @@ bool UnZipFile::open(const QString &path)
 {
     close();
     m_zip = ZipSupport::open(path);
+    if (m_zip)
+        m_path = path;
     return m_zip != nullptr;
 }
 
@@ -33,6 +36,7 @@ void UnZipFile::close()
         return;
     unzClose(m_zip);
     m_zip = nullptr;
+    m_path.clear();
 }
 
 QStringList UnZipFile::entryList()
@@ -112,38 +116,44 @@ bool UnZipFile::extractCurrentFile(QString outputPath)
 {
     if (!m_zip)
         return false;
-    int result = unzOpenCurrentFile(m_zip);
-    if (result != UNZ_OK) {
-        qCritical() << "UnZipFile::extractCurrentFile: - unzOpenCurrentFile" << result;
-        return false;
-    }
     unz_file_info64 info{};
     char nameBuffer[ZipSupport::nameBufferSize];
-    result = unzGetCurrentFileInfo64(m_zip, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0);
+    QByteArray extra;
+    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
     if (result != UNZ_OK) {
         qCritical() << "UnZipFile::extractCurrentFile: - unzGetCurrentFileInfo64" << result;
-        unzCloseCurrentFile(m_zip);
         return false;
     }
     const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
+    Zip64Entry zip64;
+    ZipSupport::EntryData data;
+    QString reason;
+    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
+    if (result != UNZ_OK) {
+        if (reason.isEmpty())
+            qCritical() << "UnZipFile::extractCurrentFile: - unzOpenCurrentFile" << result;
+        else
+            qCritical() << ("UnZipFile::extractCurrentFile:" + reason).toUtf8().constData() << "Extracting:" << name;
+        return false;
+    }
+    QString ignored;
     if (ZipSupport::beyondReadLimits(info)) {
         qCritical() << "UnZipFile::extractCurrentFile:Beyond the zip limits:" << name << "Size:"
                     << info.uncompressed_size;
-        unzCloseCurrentFile(m_zip);
+        data.close(&ignored);
         return false;
     }
 
     QFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCritical() << "UnZipFile::extractCurrentFile:Error opening:" << outputPath;
-        unzCloseCurrentFile(m_zip);
+        data.close(&ignored);
         return false;
     }
     qDebug() << "UnZipFile::extractCurrentFile:Extracting:" << name << " to " << outputPath << "Buffer size:"
              << bufferSize;
 
-    QString reason;
-    result = ZipSupport::copyCurrentEntry(m_zip, file, info.uncompressed_size, bufferSize, nullptr, &reason);
+    result = ZipSupport::copyEntry(data, file, info.uncompressed_size, bufferSize, nullptr, &reason);
     file.close();
     if (result != UNZ_OK) {
         if (reason.startsWith(QLatin1String("unzReadCurrentFile")))

@@ -32,6 +32,8 @@ public:
 
 private:
     unzFile m_zip = nullptr;
+    // The open archive's path: entries with Zip64 fields are read from it directly.
+    QString m_path;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "fileutility.h"
 #include "jsonutility.h"
 #include "loggingcategories.h"
+#include "zip64entry.h"
 #include "zipfileinfo.h"
 #include "zipsupport.h"
 
@@ -226,6 +227,9 @@ bool ZipReader::gotoFirstFile()
                                    << minizipError("Error %d with zipfile in unzGetGlobalInfo \n", result).constData();
         return false;
     }
+    // An archive without entries is not damaged: nothing to report.
+    if (info.number_entry == 0)
+        return false;
     result = unzGoToFirstFile(m_zip);
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO
@@ -283,24 +287,33 @@ bool ZipReader::extractCurrentFile(const QString outputPath)
 {
     if (!m_zip)
         return false;
-    int result = unzOpenCurrentFile(m_zip);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzOpenCurrentFile" << result;
-        return false;
-    }
     unz_file_info64 info{};
     char nameBuffer[ZipSupport::nameBufferSize];
-    result = unzGetCurrentFileInfo64(m_zip, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0);
+    QByteArray extra;
+    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzGetCurrentFileInfo64" << result;
-        unzCloseCurrentFile(m_zip);
         return false;
     }
     const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
+    Zip64Entry zip64;
+    ZipSupport::EntryData data;
+    QString reason;
+    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
+    if (result != UNZ_OK) {
+        if (reason.isEmpty()) {
+            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzOpenCurrentFile" << result;
+        } else {
+            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << reason.toUtf8().constData() << "Extracting:" << name;
+            emit error(name, outputPath, Result(result));
+        }
+        return false;
+    }
+    QString ignored;
     if (ZipSupport::beyondReadLimits(info)) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Beyond the zip limits:" << name << "Size:"
                                    << info.uncompressed_size;
-        unzCloseCurrentFile(m_zip);
+        data.close(&ignored);
         emit error(name, outputPath, BadZipFile);
         return false;
     }
@@ -308,14 +321,13 @@ bool ZipReader::extractCurrentFile(const QString outputPath)
     QFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Error opening:" << outputPath;
-        unzCloseCurrentFile(m_zip);
+        data.close(&ignored);
         return false;
     }
 
     const quint64 size = info.uncompressed_size;
-    QString reason;
-    result = ZipSupport::copyCurrentEntry(
-        m_zip, file, size, m_bufferSize,
+    result = ZipSupport::copyEntry(
+        data, file, size, m_bufferSize,
         [&](quint64 written) {
             emit progress(name, outputPath, size ? double(written) / double(size) * 100.0 : 0.0);
         },
@@ -355,12 +367,16 @@ unz_file_info64 ZipReader::currentFileInfo()
     unz_file_info64 info{};
     if (!m_zip)
         return info;
-    const int result = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    QByteArray extra;
+    const int result = ZipSupport::currentFileInfo(m_zip, &info, nullptr, &extra);
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO
                                    << minizipError("Error %d with zipfile in unzGetCurrentFileInfo \n", result).constData();
         return unz_file_info64{};
     }
+    // A damaged Zip64 field leaves the markers, which say the sizes are unknown.
+    if (Zip64Entry::hasField(extra))
+        Zip64Entry::resolveSizes(extra, &info);
     return info;
 }
 
@@ -417,34 +433,40 @@ QByteArray ZipReader::readFile()
 {
     if (!m_zip)
         return QByteArray();
-    int result = unzOpenCurrentFile(m_zip);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzOpenCurrentFile" << result;
-        return QByteArray();
-    }
     unz_file_info64 info{};
     char nameBuffer[ZipSupport::nameBufferSize];
-    result = unzGetCurrentFileInfo64(m_zip, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0);
+    QByteArray extra;
+    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzGetCurrentFileInfo64" << result;
-        unzCloseCurrentFile(m_zip);
         return QByteArray();
     }
     const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
-    if (info.uncompressed_size > quint64(ZipSupport::maxReadSize)) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Entry too large:" << name << "Size:" << info.uncompressed_size;
-        unzCloseCurrentFile(m_zip);
+    Zip64Entry zip64;
+    ZipSupport::EntryData data;
+    QString reason;
+    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
+    if (result != UNZ_OK) {
+        if (reason.isEmpty())
+            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzOpenCurrentFile" << result;
+        else
+            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << reason.toUtf8().constData() << "Extracting:" << name;
         return QByteArray();
     }
-    QByteArray data;
-    QString reason;
-    result = ZipSupport::readCurrentEntry(m_zip, info.uncompressed_size, &data, &reason);
+    if (info.uncompressed_size > quint64(ZipSupport::maxReadSize)) {
+        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Entry too large:" << name << "Size:" << info.uncompressed_size;
+        QString ignored;
+        data.close(&ignored);
+        return QByteArray();
+    }
+    QByteArray bytes;
+    result = ZipSupport::readEntry(data, info.uncompressed_size, &bytes, &reason);
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << reason.toUtf8().constData() << "Extracting:" << name
                                    << "Size:" << info.uncompressed_size;
         return QByteArray();
     }
-    return data;
+    return bytes;
 }
 
 bool ZipReader::exists()

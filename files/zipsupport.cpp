@@ -1,5 +1,7 @@
 #include "zipsupport.h"
 
+#include "zip64entry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,9 +24,13 @@ struct Window
     char bytes[size];
 };
 
+// minizip's search for the end record never looks at the file's first byte, so an archive that is
+// only its end record (no entries) would not open. Such a file is shown to minizip behind one
+// byte of leading data, which minizip counts out of every offset as it does for any prefix.
 struct WindowedFile
 {
     int fd = -1;
+    qint64 lead = 0;
     qint64 position = 0;
     qint64 fileSize = 0;
     quint64 clock = 0;
@@ -41,7 +47,10 @@ voidpf openFile(voidpf, const void *filename, int mode)
         return nullptr;
     auto *file = new WindowedFile;
     file->fd = fd;
-    file->fileSize = ::lseek(fd, 0, SEEK_END);
+    char start[4];
+    if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && memcmp(start, "PK\x05\x06", 4) == 0)
+        file->lead = 1;
+    file->fileSize = ::lseek(fd, 0, SEEK_END) + file->lead;
     return file;
 }
 
@@ -50,15 +59,20 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
     auto *file = static_cast<WindowedFile *>(stream);
     char *out = static_cast<char *>(buffer);
     uLong done = 0;
+    while (done < size && file->position < file->lead) {
+        out[done++] = 0;
+        ++file->position;
+    }
     while (done < size) {
         const qint64 want = qint64(size - done);
+        const qint64 at = file->position - file->lead;
         Window *hit = nullptr;
         for (Window &w : file->windows) {
-            if (w.start >= 0 && file->position >= w.start && file->position < w.start + w.length)
+            if (w.start >= 0 && at >= w.start && at < w.start + w.length)
                 hit = &w;
         }
         if (!hit && want >= Window::size) {
-            const ssize_t n = ::pread(file->fd, out + done, size_t(want), file->position);
+            const ssize_t n = ::pread(file->fd, out + done, size_t(want), at);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -73,18 +87,18 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
             hit = file->windows[0].used <= file->windows[1].used ? &file->windows[0] : &file->windows[1];
             ssize_t n;
             do {
-                n = ::pread(file->fd, hit->bytes, size_t(Window::size), file->position);
+                n = ::pread(file->fd, hit->bytes, size_t(Window::size), at);
             } while (n < 0 && errno == EINTR);
             if (n <= 0) {
                 file->failed = n < 0;
                 hit->start = -1;
                 break;
             }
-            hit->start = file->position;
+            hit->start = at;
             hit->length = n;
         }
         hit->used = ++file->clock;
-        const qint64 offset = file->position - hit->start;
+        const qint64 offset = at - hit->start;
         const qint64 n = qMin(want, hit->length - offset);
         memcpy(out + done, hit->bytes + offset, size_t(n));
         done += uLong(n);
@@ -253,17 +267,65 @@ void ZipSupport::removeRegularFile(const QString &path)
         QFile::remove(path);
 }
 
-int ZipSupport::copyCurrentEntry(unzFile zip, QFile &out, quint64 declaredSize, int bufferSize,
-                                 const std::function<void(quint64)> &beforeChunk, QString *reason)
+int ZipSupport::currentFileInfo(unzFile zip, unz_file_info64 *info, char *nameBuffer, QByteArray *extra)
+{
+    *info = unz_file_info64{};
+    int result = unzGetCurrentFileInfo64(zip, info, nameBuffer, nameBuffer ? nameBufferSize : 0, nullptr, 0, nullptr, 0);
+    if (result != UNZ_OK || info->size_file_extra == 0) {
+        extra->clear();
+        return result;
+    }
+    extra->resize(int(info->size_file_extra));
+    result = unzGetCurrentFileInfo64(zip, info, nameBuffer, nameBuffer ? nameBufferSize : 0, extra->data(),
+                                     uLong(extra->size()), nullptr, 0);
+    if (result != UNZ_OK)
+        extra->clear();
+    return result;
+}
+
+int ZipSupport::openCurrentEntry(const QString &path, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
+                                 Zip64Entry *zip64, EntryData *data, QString *reason)
+{
+    reason->clear();
+    if (Zip64Entry::hasField(extra)) {
+        const int result = zip64->open(path, zip, reason);
+        if (result != UNZ_OK)
+            return result;
+        info->uncompressed_size = zip64->size();
+        info->compressed_size = zip64->compressedSize();
+        data->read = [zip64](char *buffer, unsigned size, QString *why) { return zip64->read(buffer, size, why); };
+        data->close = [zip64](QString *why) { return zip64->close(why); };
+        return UNZ_OK;
+    }
+    const int result = unzOpenCurrentFile(zip);
+    if (result != UNZ_OK)
+        return result;
+    data->read = [zip](char *buffer, unsigned size, QString *why) {
+        const int n = unzReadCurrentFile(zip, buffer, size);
+        if (n < 0)
+            *why = QStringLiteral("unzReadCurrentFile error: %1").arg(n);
+        return n;
+    };
+    data->close = [zip](QString *why) {
+        const int closed = unzCloseCurrentFile(zip);
+        if (closed != UNZ_OK)
+            *why = QStringLiteral("unzCloseCurrentFile error: %1").arg(closed);
+        return closed;
+    };
+    return UNZ_OK;
+}
+
+int ZipSupport::copyEntry(const EntryData &data, QFile &out, quint64 declaredSize, int bufferSize,
+                          const std::function<void(quint64)> &beforeChunk, QString *reason)
 {
     QVarLengthArray<char, 4096> buffer(bufferSize);
     memset(buffer.data(), 0, size_t(bufferSize));
     quint64 written = 0;
+    QString ignored;
     for (;;) {
-        const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(bufferSize));
+        const int n = data.read(buffer.data(), unsigned(bufferSize), reason);
         if (n < 0) {
-            unzCloseCurrentFile(zip);
-            *reason = QStringLiteral("unzReadCurrentFile error: %1").arg(n);
+            data.close(&ignored);
             return n;
         }
         if (n == 0)
@@ -271,50 +333,45 @@ int ZipSupport::copyCurrentEntry(unzFile zip, QFile &out, quint64 declaredSize, 
         if (beforeChunk)
             beforeChunk(written);
         if (out.write(buffer.constData(), n) != n) {
-            unzCloseCurrentFile(zip);
+            data.close(&ignored);
             *reason = QStringLiteral("Write error: ") + out.errorString();
             return UNZ_ERRNO;
         }
         written += quint64(n);
     }
     if (!out.flush()) {
-        unzCloseCurrentFile(zip);
+        data.close(&ignored);
         *reason = QStringLiteral("Write error: ") + out.errorString();
         return UNZ_ERRNO;
     }
     if (written != declaredSize) {
-        unzCloseCurrentFile(zip);
+        data.close(&ignored);
         *reason = QStringLiteral("Short data: %1 of %2 bytes").arg(written).arg(declaredSize);
         return UNZ_BADZIPFILE;
     }
-    const int closed = unzCloseCurrentFile(zip);
-    if (closed != UNZ_OK) {
-        *reason = QStringLiteral("unzCloseCurrentFile error: %1").arg(closed);
-        return closed == UNZ_CRCERROR ? UNZ_CRCERROR : closed;
-    }
-    return UNZ_OK;
+    return data.close(reason);
 }
 
-int ZipSupport::readCurrentEntry(unzFile zip, quint64 declaredSize, QByteArray *data, QString *reason)
+int ZipSupport::readEntry(const EntryData &data, quint64 declaredSize, QByteArray *bytes, QString *reason)
 {
     constexpr int chunk = 65536;
-    data->clear();
-    data->reserve(int(qMin<quint64>(declaredSize, 1024 * 1024)));
+    bytes->clear();
+    bytes->reserve(int(qMin<quint64>(declaredSize, 1024 * 1024)));
     qint64 total = 0;
+    QString ignored;
     for (;;) {
-        data->resize(int(total + chunk));
-        const int n = unzReadCurrentFile(zip, data->data() + total, chunk);
+        bytes->resize(int(total + chunk));
+        const int n = data.read(bytes->data() + total, chunk, reason);
         if (n < 0) {
-            data->clear();
-            unzCloseCurrentFile(zip);
-            *reason = QStringLiteral("unzReadCurrentFile error: %1").arg(n);
+            bytes->clear();
+            data.close(&ignored);
             return n;
         }
         total += n;
-        data->resize(int(total));
+        bytes->resize(int(total));
         if (total > maxReadSize) {
-            data->clear();
-            unzCloseCurrentFile(zip);
+            bytes->clear();
+            data.close(&ignored);
             *reason = QStringLiteral("Entry too large");
             return UNZ_BADZIPFILE;
         }
@@ -322,16 +379,13 @@ int ZipSupport::readCurrentEntry(unzFile zip, quint64 declaredSize, QByteArray *
             break;
     }
     if (quint64(total) != declaredSize) {
-        data->clear();
-        unzCloseCurrentFile(zip);
+        bytes->clear();
+        data.close(&ignored);
         *reason = QStringLiteral("Short data: %1 of %2 bytes").arg(total).arg(declaredSize);
         return UNZ_BADZIPFILE;
     }
-    const int closed = unzCloseCurrentFile(zip);
-    if (closed != UNZ_OK) {
-        data->clear();
-        *reason = QStringLiteral("unzCloseCurrentFile error: %1").arg(closed);
-        return closed;
-    }
-    return UNZ_OK;
+    const int closed = data.close(reason);
+    if (closed != UNZ_OK)
+        bytes->clear();
+    return closed;
 }

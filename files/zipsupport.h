@@ -10,6 +10,7 @@
 #include <minizip/unzip.h>
 
 class QFile;
+class Zip64Entry;
 
 // Entry-name, date and integrity rules shared by the zip reader classes.
 class ZipSupport
@@ -39,7 +40,7 @@ public:
     // "\" counts as a separator here.
     static bool leavesTarget(const QString &name);
 
-    // True when an entry's recorded sizes are Zip64 markers minizip cannot read whole.
+    // True for an entry of 4 GiB or more, or one whose size is still a Zip64 marker: not read.
     static bool beyondReadLimits(const unz_file_info64 &info);
 
     // The position a minizip seek (ZLIB_FILEFUNC_SEEK_*) moves to from position in a file of
@@ -52,16 +53,35 @@ public:
     // Removes path if it is a regular file (not a link, folder or device).
     static void removeRegularFile(const QString &path);
 
-    // Copies the open current entry into out in chunks of bufferSize; beforeChunk gets the byte
-    // count written so far before each chunk. Closes the entry. Returns UNZ_OK when every
-    // declared byte was read and written and the CRC matched; else the minizip read result,
-    // UNZ_BADZIPFILE (short data), UNZ_CRCERROR or UNZ_ERRNO (write), with reason set.
-    static int copyCurrentEntry(unzFile zip, QFile &out, quint64 declaredSize, int bufferSize,
-                                const std::function<void(quint64)> &beforeChunk, QString *reason);
+    // The data of the entry being read: minizip's current entry or a Zip64Entry. read gives the
+    // next bytes (0 at the end, negative on failure); close ends the read and checks the entry.
+    // Both set the reason text when they fail.
+    struct EntryData
+    {
+        std::function<int(char *, unsigned, QString *)> read;
+        std::function<int(QString *)> close;
+    };
 
-    // Reads the open current entry whole (it must not exceed maxReadSize). Closes the entry.
-    // Same results as copyCurrentEntry.
-    static int readCurrentEntry(unzFile zip, quint64 declaredSize, QByteArray *data, QString *reason);
+    // The current entry's record, name (into a buffer of nameBufferSize) and central extra data.
+    static int currentFileInfo(unzFile zip, unz_file_info64 *info, char *nameBuffer, QByteArray *extra);
+
+    // Opens the current entry, whose record and extra data are given, for reading: an entry with
+    // a Zip64 field through zip64 (reading the archive at path), with its real sizes then put into
+    // info; any other through minizip. On failure the result is minizip's open result with an
+    // empty reason, or the Zip64 reason and its code.
+    static int openCurrentEntry(const QString &path, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
+                                Zip64Entry *zip64, EntryData *data, QString *reason);
+
+    // Copies the open entry into out in chunks of bufferSize; beforeChunk gets the byte count
+    // written so far before each chunk. Closes the entry. Returns UNZ_OK when every declared byte
+    // was read and written and the CRC matched; else the read result, UNZ_BADZIPFILE (short
+    // data), UNZ_CRCERROR or UNZ_ERRNO (write), with reason set.
+    static int copyEntry(const EntryData &data, QFile &out, quint64 declaredSize, int bufferSize,
+                         const std::function<void(quint64)> &beforeChunk, QString *reason);
+
+    // Reads the open entry whole (it must not exceed maxReadSize). Closes the entry. Same results
+    // as copyEntry.
+    static int readEntry(const EntryData &data, quint64 declaredSize, QByteArray *bytes, QString *reason);
 };
 
 #endif

@@ -6,16 +6,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +75,27 @@ bool writeFully(int fd, const char *in, qint64 size, qint64 at, qint64 *done = n
     return true;
 }
 
+// Writes a then b, in one call while the system takes them whole.
+bool writeFully(int fd, const char *a, qint64 aSize, const char *b, qint64 bSize, qint64 at, qint64 *done)
+{
+    while (aSize > 0 || bSize > 0) {
+        iovec parts[2] = {{const_cast<char *>(a), size_t(aSize)}, {const_cast<char *>(b), size_t(bSize)}};
+        const ssize_t n = ::pwritev(fd, aSize > 0 ? parts : parts + 1, aSize > 0 ? 2 : 1, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        *done += n;
+        at += n;
+        const qint64 fromA = qMin<qint64>(n, aSize);
+        a += fromA;
+        aSize -= fromA;
+        b += n - fromA;
+        bSize -= n - fromA;
+    }
+    return true;
+}
+
 } // namespace
 
 // The archive as minizip sees it during one addFile. In append mode the bytes from the old
@@ -100,6 +124,12 @@ struct ZipArchiveFile
 
     qint64 pendingStart = 0;
     std::vector<char> pending;
+
+    // The tail came from the writer's memory (it wrote the file last), not from the file.
+    bool preloaded = false;
+    // After a plain append: the new tail and where it starts, kept for the next addition.
+    QByteArray nextTail;
+    qint64 nextTailStart = -1;
 
     // A plain archive (classic end record right after its directory, one disk) is appended to
     // without minizip loading its directory: minizip writes the new entry in create mode where
@@ -144,13 +174,15 @@ struct ZipArchiveFile
     // and keeps everything from it to the end.
     bool loadTail()
     {
-        const qint64 first = qMin(size, searchWindow);
+        const qint64 first = preloaded ? size - cacheStart : qMin(size, searchWindow);
         if (first < 22)
             return false;
-        cache.resize(int(first));
-        cacheStart = size - first;
-        if (!readFully(fd, cache.data(), first, cacheStart))
-            return false;
+        if (!preloaded) {
+            cache.resize(int(first));
+            cacheStart = size - first;
+            if (!readFully(fd, cache.data(), first, cacheStart))
+                return false;
+        }
         int at = -1;
         const int lowest = int(first - qMin<qint64>(first, 22 + 0xFFFF));
         for (int i = int(first) - 22; i >= lowest; --i) {
@@ -265,13 +297,31 @@ struct ZipArchiveFile
         put(12, quint64(directorySize + header), 4);
         put(16, quint64(captureStart), 4);
         put(20, quint64(commentLength), 2);
-        position = captureStart;
-        const auto append = [this](const char *bytes, qint64 length) {
-            return length == 0 || writeBytes(bytes, length);
-        };
-        return append(cache.constData() + (endPos - directorySize - cacheStart), directorySize)
-            && append(captured.data(), header) && append(record, 22)
-            && append(oldEnd + 22, commentLength);
+        // Written straight from the new tail, which the next addition starts from.
+        nextTail.reserve(int(directorySize + header + 22 + commentLength));
+        nextTail.append(cache.constData() + (endPos - directorySize - cacheStart), int(directorySize));
+        nextTail.append(captured.data(), int(header));
+        nextTail.append(record, 22);
+        nextTail.append(oldEnd + 22, int(commentLength));
+        cacheCurrent = false;
+        // The entry still buffered ends where the tail begins: both go in one system call.
+        const bool joined = !pending.empty() && pendingStart + qint64(pending.size()) == captureStart;
+        if (!joined && !flush())
+            return false;
+        const qint64 from = joined ? pendingStart : captureStart;
+        qint64 done = 0;
+        const bool ok = writeFully(fd, joined ? pending.data() : nullptr, joined ? qint64(pending.size()) : 0,
+                                   nextTail.constData(), nextTail.size(), from, &done);
+        pending.clear();
+        written = written || done > 0;
+        position = from + done;
+        size = qMax(size, position);
+        if (!ok) {
+            nextTail.clear();
+            return false;
+        }
+        nextTailStart = captureStart;
+        return true;
     }
 
     bool writeBytes(const char *bytes, qint64 length);
@@ -404,6 +454,35 @@ QByteArray minizipError(const char *format, int error)
 
 } // namespace
 
+// A file's identity after a write: any later change to it, by anyone, changes its change time.
+struct ZipKnownTail
+{
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    qint64 start = 0;
+    QByteArray bytes;
+
+    bool matches(const QString &other, const struct stat &st) const
+    {
+        return other == path && st.st_dev == device && st.st_ino == inode && st.st_size == size
+            && st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec
+            && st.st_ctim.tv_sec == changed.tv_sec && st.st_ctim.tv_nsec == changed.tv_nsec;
+    }
+
+    // Where times are coarse, the last bytes (end record, last central headers) are compared too.
+    bool endsFile(int fd) const
+    {
+        const qint64 length = qMin<qint64>(bytes.size(), 4096);
+        QByteArray last(int(length), Qt::Uninitialized);
+        return readFully(fd, last.data(), length, qint64(size) - length)
+            && memcmp(last.constData(), bytes.constData() + bytes.size() - length, size_t(length)) == 0;
+    }
+};
+
 // One deflate state for all entries of a writer: setting one up costs more than compressing a
 // small file.
 struct ZipDeflater
@@ -457,7 +536,22 @@ void ZipWriter::setPath(const QString &path)
         return;
     m_path = resolved;
     close();
+    m_knownTail.reset();
     emit pathChanged();
+}
+
+QString ZipWriter::linkTarget(const QString &path)
+{
+    // Followed as far as the system follows links; a dangling link names the file to create, a
+    // loop names none.
+    QString resolved = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(resolved);
+        if (!info.isSymLink())
+            return resolved;
+        resolved = info.symLinkTarget();
+    }
+    return QString();
 }
 
 QString ZipWriter::entryName(const QString &filePath, const QString &archivedFilePath, bool cleanName)
@@ -480,7 +574,10 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "File not found:" << filePath;
         return false;
     }
-    if (!S_ISREG(source.st_mode) || ::access(sourcePath.constData(), R_OK) != 0) {
+    // Opened once, here, and read by zwAddFile; a regular file opens without side effects.
+    m_sourceFd = S_ISREG(source.st_mode) ? ::open(sourcePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    const auto closeSource = qScopeGuard([this] { closeSourceFile(); });
+    if (m_sourceFd < 0) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Error opening:" << filePath;
         return false;
     }
@@ -505,6 +602,7 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
     close();
     const bool appending = append && archiveExists;
     QString target = m_path;
+    QString replaced;
     if (appending) {
         if (!openArchiveFile(m_path, true)) {
             qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "ZIP not open" << m_path << append;
@@ -521,9 +619,11 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
             + m_file->directorySize + (1 << 20);
         m_file->plain = m_file->plain && bound < qint64(0xFFFFFFFF);
     } else {
-        // A new archive is written beside the old one and replaces it only when complete.
-        QTemporaryFile temporary(m_path + QStringLiteral(".XXXXXX"));
-        if (!temporary.open()) {
+        // A new archive is written beside the old one and replaces it only when complete; where
+        // the path is a link, the file it names is replaced and the link stays.
+        replaced = linkTarget(m_path);
+        QTemporaryFile temporary(replaced + QStringLiteral(".XXXXXX"));
+        if (replaced.isEmpty() || !temporary.open()) {
             qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "ZIP not open" << m_path << append;
             return false;
         }
@@ -553,7 +653,7 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
             mode = 0666 & ~mask;
         }
         if (::fchmod(m_file->fd, mode) != 0
-            || ::rename(QFile::encodeName(target).constData(), archivePath.constData()) != 0) {
+            || ::rename(QFile::encodeName(target).constData(), QFile::encodeName(replaced).constData()) != 0) {
             qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to replace:" << m_path << qt_error_string(errno);
             ok = false;
         }
@@ -566,6 +666,8 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
         releaseArchiveFile();
         return false;
     }
+    if (appending)
+        rememberTail();
     releaseArchiveFile();
     emit pathChanged();
     return true;
@@ -597,11 +699,42 @@ bool ZipWriter::openArchiveFile(const QString &path, bool append)
         if (::fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode))
             return false;
         file->size = qint64(st.st_size);
+        if (m_knownTail && m_knownTail->matches(path, st) && m_knownTail->endsFile(file->fd)) {
+            file->cache = std::move(m_knownTail->bytes);
+            file->cacheStart = m_knownTail->start;
+            file->preloaded = true;
+        }
+        m_knownTail.reset();
         if (!file->loadTail())
             return false;
     }
     m_file = std::move(file);
     return true;
+}
+
+void ZipWriter::rememberTail()
+{
+    struct stat st {};
+    if (!m_file || m_file->nextTailStart < 0 || ::fstat(m_file->fd, &st) != 0
+        || qint64(st.st_size) != m_file->nextTailStart + m_file->nextTail.size())
+        return;
+    auto known = std::make_unique<ZipKnownTail>();
+    known->path = m_file->path;
+    known->device = st.st_dev;
+    known->inode = st.st_ino;
+    known->size = st.st_size;
+    known->modified = st.st_mtim;
+    known->changed = st.st_ctim;
+    known->start = m_file->nextTailStart;
+    known->bytes = std::move(m_file->nextTail);
+    m_knownTail = std::move(known);
+}
+
+void ZipWriter::closeSourceFile()
+{
+    if (m_sourceFd >= 0)
+        ::close(m_sourceFd);
+    m_sourceFd = -1;
 }
 
 void ZipWriter::releaseArchiveFile()
@@ -674,7 +807,8 @@ bool ZipWriter::zwAddFile(const QString &filePath, const QString &archivedFilePa
 {
     if (!m_zip)
         return false;
-    const int fd = ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = m_sourceFd >= 0 ? std::exchange(m_sourceFd, -1)
+                                   : ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat source {};
     if (fd < 0 && errno == ENOENT) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "File not found:" << filePath;

@@ -12,6 +12,7 @@
 
 struct ZipArchiveFile;
 struct ZipDeflater;
+struct ZipKnownTail;
 
 // Adds files to a zip archive for QML. Each addFile opens, writes and closes the archive, so the
 // file on disk is complete between calls; a failed addFile leaves it as it was.
@@ -38,6 +39,8 @@ signals:
 private:
     bool openArchiveFile(const QString &path, bool append);
     void releaseArchiveFile();
+    void rememberTail();
+    void closeSourceFile();
     bool zwOpen(const QString &path, bool append);
     bool zwOpen();
     bool zwClose(const QString &comment);
@@ -46,6 +49,8 @@ private:
     bool zwAddFile(const QDir &dir, const QString &fileName, const QString &comment);
     bool zwAddFiles(const QDir &dir, const QStringList &fileNames);
     bool exists();
+    // The file that path names once links are followed; empty for a loop of links.
+    static QString linkTarget(const QString &path);
     static QString entryName(const QString &filePath, const QString &archivedFilePath, bool cleanName);
 
     QString m_path;
@@ -53,6 +58,11 @@ private:
     // The archive file minizip writes through, and a deflate state kept across entries.
     std::unique_ptr<ZipArchiveFile> m_file;
     std::unique_ptr<ZipDeflater> m_deflater;
+    // The end of the archive as the last addition left it, so that the next one need not read
+    // the directory again while the file is unchanged.
+    std::unique_ptr<ZipKnownTail> m_knownTail;
+    // The source file addFile has opened for zwAddFile, or -1.
+    int m_sourceFd = -1;
 };
 
 #endif

@@ -8,6 +8,7 @@ import subprocess
 import sys
 import zipfile
 import warnings
+import zlib
 
 DATE = (2014, 1, 31, 10, 20, 30)
 LINK_ATTR = (0o120777 << 16)
@@ -107,6 +108,13 @@ def damaged(out):
     patch(f"{out}/baddate.zip", b"h31.txt", dos=(31 << 11, ((2014 - 1980) << 9) | (1 << 5) | 0))
     with zipfile.ZipFile(f"{out}/empty.zip", "w"):
         pass
+    # What Info-ZIP leaves after deleting the last entry: the bare end record, as above.
+    target = os.path.abspath(f"{out}/emptied.zip")
+    if os.path.exists(target):
+        os.remove(target)
+    subprocess.run(["zip", "-q", target, os.path.basename(__file__)], cwd=os.path.dirname(os.path.abspath(__file__)),
+                   check=True)
+    subprocess.run(["zip", "-q", "-d", target, os.path.basename(__file__)], check=True)
     basic = open(f"{out}/basic.zip", "rb").read()
     open(f"{out}/truncated.zip", "wb").write(basic[:len(basic) // 2])
     open(f"{out}/notzip.zip", "w").write("this is not a zip archive\n")
@@ -207,6 +215,95 @@ def zip64(out):
             f.write(b"small entry")
 
 
+ZIP64_TEXT = b"hello zip64\n" * 200
+ZIP64_BIN = bytes(range(256)) * 10
+
+
+def infozip_zip64(out):
+    """Info-ZIP's forced Zip64 (what it writes for input from a pipe): a stored entry, a deflated
+    one, and several with a folder; their central headers keep 0xFFFFFFFF for the size."""
+    tree = f"{out}/zip64fz-tree"
+    shutil.rmtree(tree, ignore_errors=True)
+    os.makedirs(f"{tree}/dir")
+    open(f"{tree}/a.txt", "wb").write(ZIP64_TEXT)
+    open(f"{tree}/dir/b.bin", "wb").write(ZIP64_BIN)
+    open(f"{tree}/c.txt", "wb").write(b"c")
+    open(f"{tree}/empty.txt", "wb").write(b"")
+    for name, args in (("zip64fz-stored.zip", ["-0", "a.txt"]), ("zip64fz-deflated.zip", ["a.txt"]),
+                       ("zip64fz-many.zip", ["-r", "-n", ".bin", "a.txt", "dir", "c.txt", "empty.txt"])):
+        target = os.path.abspath(f"{out}/{name}")
+        if os.path.exists(target):
+            os.remove(target)
+        subprocess.run(["zip", "-q", "-X", "-fz", target] + args, cwd=tree, check=True)
+    shutil.rmtree(tree)
+    with zipfile.ZipFile(f"{out}/zip64py.zip", "w") as zf:
+        for name, data, method in (("a.txt", ZIP64_TEXT, zipfile.ZIP_DEFLATED), ("b.bin", ZIP64_BIN, zipfile.ZIP_STORED)):
+            with zf.open(info(name, method), "w", force_zip64=True) as f:
+                f.write(data)
+
+
+def build_zip64(path, entries):
+    """An archive with Zip64 end records. entries: (name, data, method, field) tuples; field None
+    makes a classic entry, else a dict for an entry whose central header keeps markers: "offset"
+    (the local header offset goes into the field too), "us"/"cs" (sizes written into the field in
+    place of the real ones), "extra" (a function of the field block giving the central extra
+    data), "crc" (the CRC written)."""
+    dos_time, dos_date = (10 << 11) | (20 << 5) | 15, ((2014 - 1980) << 9) | (1 << 5) | 31
+    body, central = b"", b""
+    for name, data, method, field in entries:
+        name = name.encode()
+        stored = data if method == 0 else zlib.compress(data, 6)[2:-4]
+        crc = zlib.crc32(data)
+        offset = len(body)
+        if field is None:
+            body += struct.pack("<IHHHHHIIIHH", 0x04034b50, 20, 0, method, dos_time, dos_date, crc, len(stored),
+                                len(data), len(name), 0) + name + stored
+            central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014b50, 20, 20, 0, method, dos_time, dos_date, crc,
+                                   len(stored), len(data), len(name), 0, 0, 0, 0, 0, offset) + name
+            continue
+        local_extra = struct.pack("<HHQQ", 1, 16, len(data), len(stored))
+        body += struct.pack("<IHHHHHIIIHH", 0x04034b50, 45, 0, method, dos_time, dos_date, crc, 0xFFFFFFFF,
+                            0xFFFFFFFF, len(name), len(local_extra)) + name + local_extra + stored
+        values = [field.get("us", len(data)), field.get("cs", len(stored))]
+        if field.get("offset"):
+            values.append(offset)
+        block = struct.pack("<HH", 1, 8 * len(values)) + struct.pack(f"<{len(values)}Q", *values)
+        extra = field.get("extra", lambda b: b)(block)
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014b50, 45, 45, 0, method, dos_time, dos_date,
+                               field.get("crc", crc), 0xFFFFFFFF, 0xFFFFFFFF, len(name), len(extra), 0, 0, 0, 0,
+                               0xFFFFFFFF if field.get("offset") else offset) + name + extra
+    count = len(entries)
+    zip64_end = struct.pack("<IQHHIIQQQQ", 0x06064b50, 44, 45, 45, 0, 0, count, count, len(central), len(body))
+    locator = struct.pack("<IIQI", 0x07064b50, 0, len(body) + len(central), 1)
+    end = struct.pack("<IHHHHIIH", 0x06054b50, 0, 0, count, count, len(central), 0xFFFFFFFF, 0)
+    with open(path, "wb") as f:
+        f.write(body + central + zip64_end + locator + end)
+
+
+def zip64_fields(out):
+    """Zip64 fields that hold the local header offset too, and hostile ones; each archive also holds
+    a classic safe.txt. Small files of their own, also fit for the zip fuzz corpus."""
+    safe = ("safe.txt", b"safe", 0, None)
+    text = ZIP64_TEXT
+    build_zip64(f"{out}/zip64offset.zip", [("s.txt", text, 0, {"offset": True}), safe,
+                                           ("d.txt", text, 8, {"offset": True})])
+    build_zip64(f"{out}/zip64beyond.zip", [("bad.txt", text, 0, {"us": 1 << 20, "cs": 1 << 20}), safe])
+    build_zip64(f"{out}/zip64huge.zip", [("bad.txt", text, 8, {"us": 1 << 40}), safe])
+    # The block says 16 bytes, the extra data ends after 8 of them.
+    build_zip64(f"{out}/zip64cut.zip", [("bad.txt", text, 8, {"extra": lambda b: b[:12]}), safe])
+    # Three markers, one value.
+    build_zip64(f"{out}/zip64few.zip", [("bad.txt", text, 8, {"offset": True,
+                                                              "extra": lambda b: struct.pack("<HH", 1, 8) + b[4:12]}),
+                                        safe])
+    build_zip64(f"{out}/zip64farlocal.zip", [("bad.txt", text, 8, {"offset": True,
+                                                                   "extra": lambda b: b[:20] + struct.pack("<Q", 1 << 33)}),
+                                             safe])
+    build_zip64(f"{out}/zip64crc.zip", [("bad.txt", text, 8, {"crc": 1234}), safe])
+    build_zip64(f"{out}/zip64more.zip", [("bad.txt", text, 8, {"us": 100}), safe])
+    build_zip64(f"{out}/zip64less.zip", [("bad.txt", text, 8, {"us": len(text) + 1}), safe])
+    build_zip64(f"{out}/zip64stored.zip", [("bad.txt", text, 0, {"us": len(text) - 1}), safe])
+
+
 def large(out):
     """A stored 4.5 GiB entry with Zip64 sizes; its data is a hole, so the file is sparse."""
     size = 4608 * 1024 * 1024
@@ -260,6 +357,8 @@ def main():
     prefixed(out)
     zip64(out)
     zip64_end(out)
+    infozip_zip64(out)
+    zip64_fields(out)
     large(out)
     infozip(out)
 

@@ -2,6 +2,7 @@
 #include "unzipfile.h"
 #include "zipfileinfo.h"
 #include "zipreader.h"
+#include "zipwriter.h"
 
 #include "../common/messagecapture.h"
 
@@ -138,22 +139,57 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_temp.filePath("notopen")));
     }
 
+    // An archive of its end record alone (Python's zipfile with no entries, Info-ZIP after deleting
+    // the last one) opens, lists and extracts nothing, and takes new entries.
+    void emptyArchive_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("zipfile") << "empty.zip";
+        QTest::newRow("zip -d") << "emptied.zip";
+    }
+
     void emptyArchive()
     {
-        // Debian's minizip does not open an archive without entries: it reads as not open.
+        QFETCH(QString, archive);
+        QCOMPARE(QFileInfo(fixture(archive)).size(), 22);
+        MessageCapture capture;
         ZipReader reader;
-        reader.setPath(fixture("empty.zip"));
+        reader.setPath(fixture(archive));
+        QSignalSpy completed(&reader, &ZipReader::completed);
         QVERIFY(reader.fileNames().isEmpty());
+        QVERIFY(reader.isOpen());
         QVERIFY(reader.folderNames().isEmpty());
-        QVERIFY(!reader.extractAll(m_temp.filePath("empty")));
-        QVERIFY(!QFileInfo::exists(m_temp.filePath("empty")));
+        QVERIFY(!reader.exists("a"));
+        const QString out = m_temp.filePath("empty-" + archive);
+        QVERIFY(reader.extractAll(out));
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(!capture.contains("ZIP not open"));
+        QVERIFY(!capture.contains("Unable to open"));
+        QVERIFY(capture.texts(QString(), QtCriticalMsg).isEmpty());
+
         UnZipFile unzip;
-        unzip.open(fixture("empty.zip"));
+        QVERIFY(unzip.open(fixture(archive)));
         QVERIFY(unzip.entryList().isEmpty());
-        QDir dir(m_temp.filePath("empty"));
+        QDir dir(out);
         QVERIFY(unzip.extractAll(dir));
+        QVERIFY(!QFileInfo::exists(out));
         QVERIFY(!unzip.open(fixture("notzip.zip")));
         QVERIFY(unzip.entryList().isEmpty());
+
+        const QString copy = m_temp.filePath("appended-" + archive);
+        QVERIFY(QFile::copy(fixture(archive), copy));
+        const QString source = m_temp.filePath("added.txt");
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("added");
+        file.close();
+        ZipWriter writer;
+        writer.setPath(copy);
+        QVERIFY(writer.addFile(source));
+        reader.setPath(copy);
+        QCOMPARE(reader.fileNames(), QStringList("added.txt"));
+        QCOMPARE(reader.readTextFile("added.txt"), QString("added"));
     }
 
     void progressAndTimes()
@@ -410,14 +446,115 @@ private slots:
         QCOMPARE(unzip.entryList().size(), 70000);
     }
 
-    void zip64()
+    // Zip64 archives that other readers extract: both classes extract exactly their entries, and
+    // entries report their real sizes.
+    void zip64Archives_data()
     {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<Files>("entries");
+        const QByteArray text = QByteArray("hello zip64\n").repeated(200);
+        QByteArray bin;
+        for (int i = 0; i < 2560; ++i)
+            bin.append(char(i % 256));
+        QTest::newRow("zip -fz, stored") << "zip64fz-stored.zip" << Files{{"a.txt", text}};
+        QTest::newRow("zip -fz, deflated") << "zip64fz-deflated.zip" << Files{{"a.txt", text}};
+        QTest::newRow("zip -fz, several")
+            << "zip64fz-many.zip" << Files{{"a.txt", text}, {"dir/b.bin", bin}, {"c.txt", "c"}, {"empty.txt", ""}};
+        QTest::newRow("force_zip64") << "zip64.zip" << Files{{"small.txt", "small entry"}};
+        QTest::newRow("force_zip64, several") << "zip64py.zip" << Files{{"a.txt", text}, {"b.bin", bin}};
+        QTest::newRow("offset in the field")
+            << "zip64offset.zip" << Files{{"s.txt", text}, {"safe.txt", "safe"}, {"d.txt", text}};
+    }
+
+    void zip64Archives()
+    {
+        QFETCH(QString, archive);
+        QFETCH(Files, entries);
+        MessageCapture capture;
         ZipReader reader;
-        reader.setPath(fixture("zip64.zip"));
-        QCOMPARE(reader.fileNames(), QStringList("small.txt"));
-        QCOMPARE(reader.readTextFile("small.txt"), QString("small entry"));
-        QVERIFY(reader.extractAll(m_temp.filePath("zip64")));
-        QCOMPARE(readAll(m_temp.filePath("zip64/small.txt")), QByteArray("small entry"));
+        reader.setPath(fixture(archive));
+        QStringList names = reader.fileNames();
+        names.sort();
+        QCOMPARE(names, entries.keys());
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            QScopedPointer<ZipFileInfo> info(reader.fileInfo(it.key()));
+            QVERIFY(info);
+            QCOMPARE(info->size(), qint64(it.value().size()));
+            QCOMPARE(info->crc(), uint(crc32(0, reinterpret_cast<const Bytef *>(it.value().constData()),
+                                              uInt(it.value().size()))));
+            if (it.key().endsWith(".txt"))
+                QCOMPARE(reader.readTextFile(it.key()).toUtf8(), it.value());
+        }
+        QSignalSpy errors(&reader, &ZipReader::error);
+        const QString out = m_temp.filePath("zip64-" + archive);
+        QVERIFY(reader.extractAll(out));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(tree(out), entries);
+        if (archive == "zip64offset.zip")
+            QCOMPARE(QFileInfo(out + "/s.txt").lastModified(), QDateTime(QDate(2014, 1, 31), QTime(10, 20, 30)));
+
+        UnZipFile unzip;
+        QDir dir(m_temp.filePath("zip64-unzip-" + archive));
+        QVERIFY(dir.mkpath("."));
+        QVERIFY(unzip.open(fixture(archive)));
+        QVERIFY(unzip.extractAll(dir));
+        QCOMPARE(tree(dir.path()), entries);
+        QVERIFY(capture.texts(QString(), QtCriticalMsg).isEmpty());
+    }
+
+    // Zip64 fields that lie: the entry fails with its line and nothing of it is left; the classic
+    // entry beside it still lands.
+    void zip64Hostile_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("error");
+        QTest::newRow("sizes beyond the file") << "zip64beyond.zip" << "Zip64 sizes beyond the archive:"
+                                               << int(ZipReader::BadZipFile);
+        QTest::newRow("size beyond the limits") << "zip64huge.zip" << "Beyond the zip limits:"
+                                                << int(ZipReader::BadZipFile);
+        QTest::newRow("field cut short") << "zip64cut.zip" << "Damaged Zip64 field" << int(ZipReader::BadZipFile);
+        QTest::newRow("field shorter than its markers") << "zip64few.zip" << "Damaged Zip64 field"
+                                                        << int(ZipReader::BadZipFile);
+        QTest::newRow("offset beyond the file") << "zip64farlocal.zip" << "Zip64 local header not found"
+                                                << int(ZipReader::BadZipFile);
+        QTest::newRow("bad CRC") << "zip64crc.zip" << "CRC mismatch" << int(ZipReader::CrcError);
+        QTest::newRow("more data than declared") << "zip64more.zip" << "More data than the declared 100 bytes"
+                                                 << int(ZipReader::BadZipFile);
+        QTest::newRow("less data than declared") << "zip64less.zip" << "Short data:" << int(ZipReader::BadZipFile);
+        QTest::newRow("stored sizes differ") << "zip64stored.zip" << "Stored sizes differ:"
+                                             << int(ZipReader::BadZipFile);
+    }
+
+    void zip64Hostile()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QString, line);
+        QFETCH(int, error);
+        MessageCapture capture;
+        ZipReader reader;
+        reader.setPath(fixture(archive));
+        QCOMPARE(reader.fileNames(), QStringList({"bad.txt", "safe.txt"}));
+        QSignalSpy errors(&reader, &ZipReader::error);
+        const QString out = m_temp.filePath("zip64-hostile-" + archive);
+        QVERIFY(!reader.extractAll(out));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().at(0).toString(), QString("bad.txt"));
+        QCOMPARE(errors.first().at(2).toInt(), error);
+        QCOMPARE(tree(out), Files({{"safe.txt", "safe"}}));
+        QVERIFY2(capture.texts(QString(), QtCriticalMsg).filter("bool ZipReader::extractCurrentFile(const QString) " + line).size() == 1,
+                 qPrintable(capture.texts().join('\n')));
+        QCOMPARE(reader.readTextFile("bad.txt"), QString());
+        QCOMPARE(reader.readTextFile("safe.txt"), QString("safe"));
+
+        capture.clear();
+        UnZipFile unzip;
+        QDir dir(m_temp.filePath("zip64-hostile-unzip-" + archive));
+        QVERIFY(dir.mkpath("."));
+        QVERIFY(unzip.open(fixture(archive)));
+        QVERIFY(!unzip.extractAll(dir));
+        QCOMPARE(tree(dir.path()), Files({{"safe.txt", "safe"}}));
+        QVERIFY(capture.contains("UnZipFile::extractCurrentFile:" + line));
     }
 
     void largeEntry()

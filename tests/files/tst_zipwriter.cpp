@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 class TestZipWriter : public QObject
@@ -216,6 +217,91 @@ private slots:
             QCOMPARE(entries.at(i).toObject().value("name").toString(), old.at(i));
         QCOMPARE(entries.last().toObject().value("name").toString(), QString("added.txt"));
         QCOMPARE(entries.last().toObject().value("data").toString(), QString("added"));
+    }
+
+    // The archive's path is a link: both modes write the archive the link names and keep the link,
+    // also when that archive does not exist yet.
+    void writesThroughLinks_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("append") << true << true << QStringList({"old.txt", "new.txt"});
+        QTest::newRow("create") << false << true << QStringList({"new.txt"});
+        QTest::newRow("append, no archive yet") << true << false << QStringList({"new.txt"});
+        QTest::newRow("create, no archive yet") << false << false << QStringList({"new.txt"});
+    }
+
+    void writesThroughLinks()
+    {
+        QFETCH(bool, append);
+        QFETCH(bool, targetExists);
+        QFETCH(QStringList, entries);
+        const QString folder = m_temp.filePath(QStringLiteral("links-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder + "/real"));
+        const QString target = folder + "/real/a.zip";
+        if (targetExists) {
+            ZipWriter writer;
+            writer.setPath(target);
+            QVERIFY(writer.addFile(makeFile("src/old.txt", "old")));
+        }
+        // A link to a link, the first one relative.
+        QVERIFY(QFile::link(target, folder + "/second.zip"));
+        QVERIFY(::symlink("second.zip", QFile::encodeName(folder + "/first.zip").constData()) == 0);
+        ZipWriter writer;
+        writer.setPath(folder + "/first.zip");
+        QVERIFY(writer.addFile(makeFile("src/new.txt", "new"), "", "", append));
+        QCOMPARE(QFileInfo(folder + "/first.zip").symLinkTarget(), folder + "/second.zip");
+        QCOMPARE(QFileInfo(folder + "/second.zip").symLinkTarget(), target);
+        QVERIFY(!QFileInfo(target).isSymLink());
+        ZipReader reader;
+        reader.setPath(target);
+        QCOMPARE(reader.fileNames(), entries);
+        QCOMPARE(reader.readTextFile("new.txt"), QString("new"));
+        QCOMPARE(folderFiles(folder + "/real"), QStringList("a.zip"));
+
+        // A loop of links names no archive: nothing is written and the links stay.
+        QVERIFY(::symlink("loop2.zip", QFile::encodeName(folder + "/loop1.zip").constData()) == 0);
+        QVERIFY(::symlink("loop1.zip", QFile::encodeName(folder + "/loop2.zip").constData()) == 0);
+        writer.setPath(folder + "/loop1.zip");
+        QVERIFY(!writer.addFile(makeFile("src/new.txt", "new"), "", "", append));
+        QCOMPARE(QFileInfo(folder + "/loop1.zip").symLinkTarget(), folder + "/loop2.zip");
+        QCOMPARE(QFileInfo(folder + "/loop2.zip").symLinkTarget(), folder + "/loop1.zip");
+    }
+
+    // A writer that added the last entry reuses what it knows of the archive's end only while no
+    // one else has changed the file; other writers' entries in between stay.
+    void changesBetweenAdditions()
+    {
+        const QString archive = m_temp.filePath("shared.zip");
+        const auto names = [&archive]() {
+            QStringList list;
+            for (const QJsonValue entry : infolist(archive).value("entries").toArray())
+                list.append(entry.toObject().value("name").toString());
+            return list;
+        };
+        ZipWriter first;
+        ZipWriter second;
+        first.setPath(archive);
+        second.setPath(archive);
+        QVERIFY(first.addFile(makeFile("src/a.txt", "a")));
+        QVERIFY(first.addFile(makeFile("src/b.txt", "b")));
+        QVERIFY(second.addFile(makeFile("src/c.txt", "c")));
+        QVERIFY(first.addFile(makeFile("src/d.txt", "d")));
+        QCOMPARE(names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
+        // A new archive of the same size put in its place.
+        const QByteArray before = readAll(archive);
+        QVERIFY(second.addFile(makeFile("src/e.txt", "e"), "", "", false));
+        QVERIFY(second.addFile(makeFile("src/f.txt", "f")));
+        QVERIFY(second.addFile(makeFile("src/g.txt", "g")));
+        QVERIFY(second.addFile(makeFile("src/h.txt", "h")));
+        QCOMPARE(readAll(archive).size(), before.size());
+        QVERIFY(first.addFile(makeFile("src/i.txt", "i")));
+        QCOMPARE(unzipTest(archive), 0);
+        QCOMPARE(names(), QStringList({"e.txt", "f.txt", "g.txt", "h.txt", "i.txt"}));
+        ZipReader reader;
+        reader.setPath(archive);
+        QCOMPARE(reader.readTextFile("i.txt"), QString("i"));
     }
 
     void emptyPath()
