@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
@@ -450,27 +451,40 @@ bool FileUtility::writeFile(const QString &path, const QByteArray &data)
 QByteArray FileUtility::readFile(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists() || info.isDir())
         return QByteArray();
-    QFile file(path);
-    if (info.isFile() || info.isDir()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray();
-        return file.readAll();
+    // Resources are compiled in and always have an end.
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile resource(path);
+        return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
     }
-
-    // A FIFO without a writer would block the open until one comes; non-blocking it opens at once
-    // and reads to the end of what its writers, if any, send.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (!isRegularFile(path)) {
+        qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "Not a regular file:" << path;
+        return QByteArray();
+    }
+    // Checked again on what was opened, in case the path changed in between: opening
+    // non-blocking never waits, and a tty never becomes the controlling terminal.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return QByteArray();
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "Not a regular file:" << path;
+        return QByteArray();
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return QByteArray();
     }
     return file.readAll();
+}
+
+bool FileUtility::isRegularFile(const QString &path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 QStringList FileUtility::dirEntryList(const QDir &folder)

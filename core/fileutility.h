@@ -40,7 +40,10 @@ public:
 
     // Whole files, folder listings, file times. These take paths that are already resolved.
     static bool writeFile(const QString &path, const QByteArray &data);
+    // Whole-file reads take regular files only: a FIFO or tty would block, a device never end.
     static QByteArray readFile(const QString &path);
+    // Whether the path names a regular file, symbolic links followed.
+    static bool isRegularFile(const QString &path);
     static QStringList dirEntryList(const QDir &folder);
     static void dirEntryList(const QDir &folder, const QString &prefix, QStringList &list);
     static bool setDateTime(const QString &path, const QDateTime &accessed, const QDateTime &modified);

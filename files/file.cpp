@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 File::File(QObject *parent)
     : OmbrixObject(parent)
 {
@@ -257,6 +259,14 @@ QVariant File::read(qint64 length)
 
 QVariant File::readAll()
 {
+    // Only a regular file has an end to read to: a device never ends, a FIFO or tty blocks.
+    // A resource has no handle and always an end.
+    const int handle = m_File.isOpen() ? m_File.handle() : -1;
+    struct stat st;
+    if (handle >= 0 && (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))) {
+        qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Not a regular file:" << m_File.fileName();
+        return QVariant(QByteArray());
+    }
     return QVariant(m_File.readAll());
 }
 

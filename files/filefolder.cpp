@@ -104,12 +104,6 @@ bool copyRegularFile(const QString &source, const QString &target)
     return ok;
 }
 
-bool isRegularFile(const QString &path)
-{
-    struct stat st;
-    return ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Anything at the path, a dangling link included.
 bool entryExists(const QString &path)
 {
@@ -617,7 +611,7 @@ bool FileFolder::copyFile(const QString &fileName, const QString &filePath)
     if (info.isDir())
         return copyFolder(source, target);
     // A FIFO would block the copy, a device would never end: only regular files are copied.
-    if (!isRegularFile(source)) {
+    if (!FileUtility::isRegularFile(source)) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Not a regular file:" << source;
         return false;
     }

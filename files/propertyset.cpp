@@ -2,6 +2,7 @@
 
 #include "loggingcategories.h"
 
+#include <QJSEngine>
 #include <QMetaMethod>
 
 PropertySet::PropertySet(QObject *parent)
@@ -109,6 +110,29 @@ QString PropertySet::replaceVariables(const QString &text, bool caseSensitive, c
     for (const QString &key : names)
         result.replace(perKey ? pattern.arg(key) : pattern, QQmlPropertyMap::value(key).toString(), cs);
     return result;
+}
+
+QString PropertySet::replaceVariablesWithDefaults(const QString &text, const QVariant &caseSensitive,
+                                                  const QVariant &variableFormat) const
+{
+    return replaceVariables(text, caseSensitive.isValid() && caseSensitive.toBool(),
+                            variableFormat.isValid() ? variableFormat.toString() : QString());
+}
+
+QJSValue PropertySet::replaceVariablesFunction() const
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return QJSValue();
+    if (m_functionEngine != engine) {
+        // "this" rather than a captured set: a function kept here that held the set's wrapper
+        // would keep a set owned by JavaScript alive for ever.
+        m_replaceVariablesFunction = engine->evaluate(QStringLiteral(
+            "(function (text, caseSensitive, variableFormat) {"
+            " return this.replaceVariablesWithDefaults(text, caseSensitive, variableFormat); })"));
+        m_functionEngine = engine;
+    }
+    return m_replaceVariablesFunction;
 }
 
 bool PropertySet::containsKey(const QString &key) const

@@ -1,6 +1,8 @@
 #ifndef PROPERTYSET_H
 #define PROPERTYSET_H
 
+#include <QJSValue>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QQmlPropertyMap>
 #include <QSet>
@@ -15,6 +17,11 @@ class PropertySet : public QQmlPropertyMap, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
 
     Q_PROPERTY(QVariantMap json READ json WRITE setJson)
+    // QML calls replaceVariables with one, two or three arguments. On a property map QML does
+    // not choose among overloads or the clones of default arguments (it always calls the last
+    // one declared) and refuses a call with fewer arguments than declared, so QML reaches it
+    // through a function that passes every argument on, left-out ones as undefined.
+    Q_PROPERTY(QJSValue replaceVariables READ replaceVariablesFunction CONSTANT)
 
 public:
     explicit PropertySet(QObject *parent = nullptr);
@@ -27,12 +34,11 @@ public:
     // clones of default arguments; it always calls the last one declared.
     Q_INVOKABLE QVariant value(const QString &key, const QVariant &defaultValue) const;
     QVariant value(const QString &key) const { return value(key, QVariant()); }
-    Q_INVOKABLE QString replaceVariables(const QString &text, bool caseSensitive,
-                                         const QString &variableFormat) const;
-    QString replaceVariables(const QString &text, bool caseSensitive = false) const
-    {
-        return replaceVariables(text, caseSensitive, QString());
-    }
+    QString replaceVariables(const QString &text, bool caseSensitive = false,
+                             const QString &variableFormat = QString()) const;
+    // The form behind QML's replaceVariables: an undefined argument takes its default.
+    Q_INVOKABLE QString replaceVariablesWithDefaults(const QString &text, const QVariant &caseSensitive,
+                                                     const QVariant &variableFormat) const;
     Q_INVOKABLE bool containsKey(const QString &key) const;
     Q_INVOKABLE QStringList containsValue(const QVariant &value) const;
 
@@ -54,6 +60,11 @@ public:
 
 private:
     QVariantMap json(QSet<const PropertySet *> &path) const;
+    QJSValue replaceVariablesFunction() const;
+
+    // Made in the engine that reads it; it holds no reference to this set.
+    mutable QPointer<QJSEngine> m_functionEngine;
+    mutable QJSValue m_replaceVariablesFunction;
 };
 
 #endif

@@ -51,7 +51,10 @@ void StorageInfo::setPath(const QString &path)
     if (resolved == m_storage.rootPath())
         return;
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << path << ">>" << resolved;
-    delete m_folder;
+    // A handler of one of the folder's own signals may land here: the folder goes once its
+    // emission is over.
+    if (m_folder)
+        m_folder->deleteLater();
     m_folder = nullptr;
     // QStorageInfo::setPath to a missing path keeps the old volume's figures; start afresh.
     m_storage = QStorageInfo(resolved);

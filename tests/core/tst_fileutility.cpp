@@ -292,44 +292,79 @@ private slots:
         QVERIFY(FileUtility::readFile(dir + "/empty").isEmpty());
     }
 
-    void readFifo()
+    void readRefusesWhatIsNotARegularFile_data()
     {
-        // Opening a FIFO that no one writes would wait for a writer forever: it reads as empty.
-        const QString path = m_dir.path() + "/pipe";
-        const QByteArray nativePath = QFile::encodeName(path);
-        QCOMPARE(::mkfifo(nativePath.constData(), 0600), 0);
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo without writer") << "fifo";
+        QTest::newRow("fifo with writer") << "fed fifo";
+        QTest::newRow("character device") << "device";
+        QTest::newRow("link to a device") << "device link";
+        QTest::newRow("tty") << "tty";
+    }
+
+    void readRefusesWhatIsNotARegularFile()
+    {
+        // A FIFO or a tty would block the read, a device would never end: each reads as empty
+        // with a line naming the path, at once.
+        QFETCH(QString, kind);
+        QString path = m_dir.path() + "/special";
+        int keeper = -1;
+        if (kind.endsWith("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            if (kind == "fed fifo") {
+                keeper = ::open(QFile::encodeName(path).constData(), O_RDWR);
+                QVERIFY(keeper >= 0);
+                QCOMPARE(::write(keeper, "fed", 3), ssize_t(3));
+            }
+        } else if (kind == "device") {
+            path = QStringLiteral("/dev/zero");
+        } else if (kind == "device link") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            keeper = ::posix_openpt(O_RDWR | O_NOCTTY);
+            QVERIFY(keeper >= 0);
+            QCOMPARE(::grantpt(keeper), 0);
+            QCOMPARE(::unlockpt(keeper), 0);
+            path = QString::fromLocal8Bit(::ptsname(keeper));
+        }
+
+        MessageCapture capture;
+        capture.setForward(false);
         std::atomic<bool> done{false};
-        QByteArray unfed("<not read>");
+        QByteArray bytes("<not read>");
         std::thread reader([&] {
-            unfed = FileUtility::readFile(path);
+            bytes = FileUtility::readFile(path);
             done = true;
         });
-        if (!QTest::qWaitFor([&] { return done.load(); }, 10000)) {
-            // A writer that comes and goes lets the waiting open return.
-            ::close(::open(nativePath.constData(), O_WRONLY | O_NONBLOCK));
-            reader.join();
-            QFAIL("readFile of a FIFO without a writer did not return");
+        const bool returned = QTest::qWaitFor([&] { return done.load(); }, 10000);
+        if (!returned) {
+            // Lets a waiting open or read return: a writer that comes and goes, or no more writer.
+            if (keeper >= 0)
+                ::close(keeper);
+            keeper = -1;
+            if (kind == "fifo")
+                ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
         }
         reader.join();
-        QVERIFY(unfed.isEmpty());
+        if (keeper >= 0)
+            ::close(keeper);
+        ::unlink(QFile::encodeName(m_dir.path() + "/special").constData());
+        QVERIFY2(returned, "readFile did not return");
+        QVERIFY(bytes.isEmpty());
+        QCOMPARE(capture.texts(category, QtWarningMsg),
+                 QStringList{"static QByteArray FileUtility::readFile(const QString &) Not a regular file: \"" + path + "\""});
+    }
 
-        // A FIFO with a writer is read to the writer's end.
-        const int writer = ::open(nativePath.constData(), O_RDWR);
-        QVERIFY(writer >= 0);
-        QCOMPARE(::write(writer, "fed", 3), ssize_t(3));
-        std::thread closer([writer] {
-            // Closed once the reader has taken the bytes, so that they are not dropped unread.
-            int queued = 3;
-            for (int i = 0; i < 3000 && queued > 0; ++i) {
-                ::usleep(10 * 1000);
-                if (::ioctl(writer, FIONREAD, &queued) != 0)
-                    break;
-            }
-            ::close(writer);
-        });
-        const QByteArray fed = FileUtility::readFile(path);
-        closer.join();
-        QCOMPARE(fed, QByteArray("fed"));
+    void readThroughLink()
+    {
+        const QString dir = m_dir.path();
+        QVERIFY(makeFile(dir + "/target.txt", "linked"));
+        QVERIFY(QFile::link(dir + "/target.txt", dir + "/link.txt"));
+        QVERIFY(FileUtility::isRegularFile(dir + "/link.txt"));
+        QCOMPARE(FileUtility::readFile(dir + "/link.txt"), QByteArray("linked"));
+        QVERIFY(!FileUtility::isRegularFile(dir));
+        QVERIFY(!FileUtility::isRegularFile(dir + "/missing"));
+        QVERIFY(!FileUtility::isRegularFile(QString()));
     }
 
     void dirEntryList()

@@ -165,10 +165,16 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("Cached.qml"));
+        // The disk cache takes a compiled file whose source has the same modification time: two
+        // writes within one tick of the file system's clock would look alike, so each write
+        // gets a time of its own.
         auto writeValue = [&path](int value) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write("import QtQml 2.0\nQtObject { property int value: " + QByteArray::number(value) + " }\n");
+            QVERIFY(file.flush());
+            const QDateTime modified = QDateTime::fromSecsSinceEpoch(1600000000 + 60 * value, Qt::UTC);
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
         };
         auto loadValue = [&path](QQmlEngine &engine) {
             QQmlComponent component(&engine, QUrl::fromLocalFile(path));

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString fileCategory = QStringLiteral("Velmora.Ombrix.File");
@@ -219,6 +223,43 @@ private slots:
         FileInfo link(tmp.path() + "/link");
         QVERIFY(link.isSymLink());
         QCOMPARE(link.symLinkTarget(), tmp.path() + "/a.tar.gz");
+    }
+
+    void readAllTakesRegularFilesOnly()
+    {
+        // Read to the end, a device would never end and a FIFO with a writer would wait for it.
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), root + "/zero"));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600), 0);
+        const int writer = ::open(QFile::encodeName(root + "/fifo").constData(), O_RDWR);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "fed", 3), ssize_t(3));
+        MessageCapture capture;
+        capture.setForward(false);
+        for (const QString &name : {QStringLiteral("zero"), QStringLiteral("fifo")}) {
+            capture.clear();
+            File file(root + "/" + name);
+            QVERIFY(file.open(File::OpenModeReadOnly));
+            QVERIFY(file.readAll().toByteArray().isEmpty());
+            QCOMPARE(capture.texts(fileCategory, QtWarningMsg),
+                     QStringList("QVariant File::readAll() Not a regular file: \"" + root + "/" + name + "\""));
+            // Reads of a given length still work.
+            if (name == "zero")
+                QCOMPARE(file.read(3).toByteArray(), QByteArray(3, '\0'));
+        }
+        ::close(writer);
+
+        write(root + "/plain", "whole");
+        QVERIFY(QFile::link(root + "/plain", root + "/link"));
+        File linked(root + "/link");
+        QVERIFY(linked.open(File::OpenModeReadOnly));
+        QCOMPARE(linked.readAll().toByteArray(), QByteArray("whole"));
+        // A resource has no file handle and is read whole.
+        File resource(QStringLiteral(":/images/defaultThumbnail.png"));
+        QVERIFY(resource.open(File::OpenModeReadOnly));
+        QVERIFY(resource.readAll().toByteArray().startsWith("\x89PNG"));
+        QVERIFY(capture.texts(fileCategory, QtWarningMsg).size() == 1);
     }
 };
 

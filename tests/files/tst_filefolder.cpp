@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -492,6 +493,42 @@ private slots:
         QVERIFY(folder.renameFile("source", other.path() + "/target"));
         QVERIFY(!QFileInfo::exists(tmp.path() + "/source"));
         QCOMPARE(contents(other.path() + "/target"), bytes);
+    }
+
+    void readsTakeRegularFilesOnly()
+    {
+        // A device never ends and a FIFO blocks: each whole-file read gives an empty result and
+        // the line naming the path, through a link as well.
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), root + "/zero"));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600), 0);
+        // A writer that stays, so that a read would wait for it for ever.
+        const int writer = ::open(QFile::encodeName(root + "/fifo").constData(), O_RDWR);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "{}", 2), ssize_t(2));
+        touch(root + "/linked.json", "{\"a\": 1}");
+        QVERIFY(QFile::link(root + "/linked.json", root + "/link.json"));
+        FileFolder folder(root);
+        MessageCapture capture;
+        capture.setForward(false);
+        for (const QString &name : {QStringLiteral("zero"), QStringLiteral("fifo")}) {
+            capture.clear();
+            QVERIFY(folder.readFile(name, {}).toByteArray().isEmpty());
+            QVERIFY(folder.readTextFile(name).isEmpty());
+            QVERIFY(folder.readJsonFile(name).isEmpty());
+            const QString line = "static QByteArray FileUtility::readFile(const QString &) Not a regular file: \""
+                                 + root + "/" + name + "\"";
+            QCOMPARE(capture.texts(QStringLiteral("Velmora.Runtime.Utility"), QtWarningMsg),
+                     QStringList({line, line, line}));
+        }
+        ::close(writer);
+        QCOMPARE(folder.readJsonFile("link.json").value("a").toInt(), 1);
+        QCOMPARE(folder.readTextFile("link.json"), QStringLiteral("{\"a\": 1}"));
+        // Resources have no file of their own and are read whole.
+        FileFolder resources(QStringLiteral(":/images"));
+        QVERIFY(resources.readFile("defaultThumbnail.png", {}).toByteArray().startsWith("\x89PNG"));
+        QVERIFY(capture.texts(QStringLiteral("Velmora.Runtime.Utility"), QtWarningMsg).size() == 3);
     }
 };
 

@@ -17,7 +17,20 @@ private slots:
     void pathInsideVolume();
     void missingPath();
     void mountedVolumes();
+    void pathSetDuringFolderSignal();
 };
+
+namespace {
+
+// On a system whose root is not a mount point, nothing describes "/".
+bool rootIsMounted()
+{
+    return QStorageInfo::root().isValid() && QStorageInfo::root().rootPath() == QLatin1String("/");
+}
+
+const char *const kNoMountedRoot = "No mounted volume holds \"/\" (the root is not a mount point)";
+
+} // namespace
 
 void TestStorageInfo::rootMatchesFindmnt()
 {
@@ -58,6 +71,8 @@ void TestStorageInfo::rootMatchesFindmnt()
 
 void TestStorageInfo::pathInsideVolume()
 {
+    if (!rootIsMounted())
+        QSKIP(kNoMountedRoot);
     // The root volume always holds /usr; the test's own folders may sit on a tmpfs.
     StorageInfo storage;
     FileFolder *rootFolder = storage.folder();
@@ -98,13 +113,15 @@ void TestStorageInfo::missingPath()
     QCOMPARE(fresh.folder(), nullptr);
 
     // Also on an object that described a valid volume before.
+    if (!rootIsMounted())
+        QSKIP(kNoMountedRoot);
     StorageInfo storage;
     QPointer<FileFolder> oldFolder = storage.folder();
     QVERIFY(oldFolder);
     QSignalSpy spy(&storage, &StorageInfo::pathChanged);
     storage.setPath(missing);
-    QVERIFY(!oldFolder);
     QCOMPARE(storage.folder(), nullptr);
+    QTRY_VERIFY(!oldFolder);
     QCOMPARE(spy.count(), 1);
     QVERIFY(!storage.isValid());
     QCOMPARE(storage.path(), QString());
@@ -114,6 +131,8 @@ void TestStorageInfo::missingPath()
 
 void TestStorageInfo::mountedVolumes()
 {
+    if (!rootIsMounted())
+        QSKIP(kNoMountedRoot);
     StorageInfo storage;
     QQmlListProperty<StorageInfo> volumes = storage.mountedVolumes();
     const int count = volumes.count(&volumes);
@@ -132,6 +151,31 @@ void TestStorageInfo::mountedVolumes()
     QVERIFY(first.data() != again.data());
     QCOMPARE(first->path(), again->path());
     QCOMPARE(first->device(), again->device());
+}
+
+void TestStorageInfo::pathSetDuringFolderSignal()
+{
+    // A handler of the folder's own signal moves the object elsewhere while the folder emits.
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    if (volumes.isEmpty())
+        QSKIP("No mounted volumes");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    StorageInfo storage(volumes.first().rootPath());
+    FileFolder *folder = storage.folder();
+    QVERIFY(folder);
+    QPointer<FileFolder> watched = folder;
+    bool aliveAfterSet = false;
+    connect(folder, &FileFolder::existsChanged, &storage, [&] {
+        storage.setPath(dir.filePath(QStringLiteral("missing")));
+        aliveAfterSet = !watched.isNull();
+    });
+    QSignalSpy sizes(folder, &FileFolder::sizeChanged);
+    folder->refresh();
+    QVERIFY(aliveAfterSet);
+    QCOMPARE(sizes.count(), 1);
+    QCOMPARE(storage.folder(), nullptr);
+    QTRY_VERIFY(!watched);
 }
 
 QTEST_GUILESS_MAIN(TestStorageInfo)

@@ -8,6 +8,7 @@ TestCase {
     UrlInfo { id: urlInfo; url: "http://example.org/a?x=1" }
     SignalSpy { id: urlSpy; target: urlInfo; signalName: "urlChanged" }
     StorageInfo { id: storage }
+    StorageInfo { id: rootStorage }
     SignalSpy { id: pathSpy; target: storage; signalName: "pathChanged" }
     property url fileUrl
     property url folderUrl
@@ -60,7 +61,14 @@ TestCase {
         compare(Ombrix.typeOf(Ombrix.urlInfo("http://h/")), "UrlInfo");
     }
 
+    // On a system whose root is not a mount point, nothing describes "/".
+    function requireMountedRoot() {
+        if (!rootStorage.isValid || rootStorage.path !== "/")
+            skip("No mounted volume holds \"/\" (the root is not a mount point)");
+    }
+
     function test_storageFolder() {
+        requireMountedRoot();
         compare(storage.folder.path, storage.path);
         compare(storage.folder, storage.folder);
     }
@@ -117,6 +125,7 @@ TestCase {
     }
 
     function test_storageElement() {
+        requireMountedRoot();
         compare(storage.path, "/");
         verify(storage.isValid);
         verify(storage.bytesTotal > 0);
