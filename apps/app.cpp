@@ -118,8 +118,8 @@ FileFolder *App::folder()
 
     const QString folderPath = QFileInfo(FileUtility::resolvedPath(baseUrl, true)).path();
     m_folder = new FileFolder(folderPath, this);
-    m_folder->m_Constant = true;
-    m_folder->m_ReadOnly = true;
+    m_folder->setConstant(true);
+    m_folder->setReadOnly(true);
     return m_folder;
 }
 

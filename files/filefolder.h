@@ -76,8 +76,8 @@ public:
 
     // Set by the owner right after construction: a constant folder keeps its path, a read-only
     // folder changes nothing on disk.
-    bool m_Constant = false;
-    bool m_ReadOnly = false;
+    void setConstant(bool constant) { m_Constant = constant; }
+    void setReadOnly(bool readOnly) { m_ReadOnly = readOnly; }
 
 signals:
     void pathChanged();
@@ -93,6 +93,8 @@ private:
     bool copyEntry(const QString &source, const QString &target, QStringList &descent);
 
     QDir m_Dir;
+    bool m_Constant = false;
+    bool m_ReadOnly = false;
     qint64 m_Size = -1;
 };
 

@@ -194,7 +194,7 @@ private slots:
         capture.setForward(false);
 
         FileFolder constant(tmp.path());
-        constant.m_Constant = true;
+        constant.setConstant(true);
         constant.setPath(tmp.path() + "/sub");
         QVERIFY(!constant.cd("sub"));
         QVERIFY(!constant.cdUp());
@@ -205,7 +205,7 @@ private slots:
 
         capture.clear();
         FileFolder readOnly(tmp.path());
-        readOnly.m_ReadOnly = true;
+        readOnly.setReadOnly(true);
         QVERIFY(!readOnly.writeFile("n", QByteArray("x")));
         QVERIFY(!readOnly.writeTextFile("n", "x"));
         QVERIFY(!readOnly.writeJsonFile("n", {}));
@@ -223,7 +223,9 @@ private slots:
         QCOMPARE(readOnly.readFile("existing").toByteArray(), QByteArray("x"));
         QVERIFY(readOnly.copyFile("existing", tmp.path() + "/copied"));
         QScopedPointer<FileFolder> sub(readOnly.folder("sub"));
-        QVERIFY(!sub->m_ReadOnly && !sub->m_Constant);
+        QVERIFY(sub->writeTextFile("s.txt", "s"));
+        sub->setPath(tmp.path());
+        QCOMPARE(sub->path(), tmp.path());
         QVERIFY(QFile::exists(tmp.path() + "/existing"));
         QVERIFY(QDir(tmp.path() + "/sub").exists());
     }
