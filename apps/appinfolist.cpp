@@ -15,7 +15,6 @@
 #include <QJsonParseError>
 #include <QQmlEngine>
 #include <QSet>
-#include <QSettings>
 
 #include <algorithm>
 #include <limits>
@@ -59,17 +58,8 @@ AppInfoList::AppInfoList(QObject *parent)
     , m_searchQuery(kDefaultSearchQuery)
 {
     m_searchRequest = createSearchRequest();
-
-    FileUtility::mkpath(appsSearchPath(0));
-    m_dataFolder = QDir(settingsPath(QStringLiteral("dataPath"), QStringLiteral("~/Velmora/Zintara/Data")));
-    m_modulesFolder = QDir(settingsPath(QStringLiteral("modulesPath"), QStringLiteral("~/Velmora/Zintara/Modules")));
-    m_settingsFolder = QDir(settingsPath(QStringLiteral("settingsPath"), QStringLiteral("~/Velmora/Zintara/Settings")));
-    FileUtility::mkpath(m_dataFolder);
-    FileUtility::mkpath(m_modulesFolder);
-    FileUtility::mkpath(m_settingsFolder);
-
+    m_folders.create();
     connect(m_filter, &AppFilter::filterChanged, this, &AppInfoList::onFilterChanged);
-    cacheDir(PackagesCache);
 }
 
 AppInfoList::~AppInfoList() = default;
@@ -97,38 +87,21 @@ void AppInfoList::componentComplete()
         m_searchRequest->setNetworkAccessManager(engine->networkAccessManager());
 }
 
-QString AppInfoList::settingsPath(const QString &key, const QString &defaultPath)
-{
-    return QSettings().value(key, FileUtility::resolvedPath(defaultPath, true)).toString();
-}
-
-QString AppInfoList::searchPath(const QString &paths, int index, const QString &defaultPaths)
-{
-    const QString text = paths.isEmpty() ? defaultPaths : paths;
-    if (index < 0)
-        return text;
-    const QStringList parts = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return QString();
-    return parts.at(std::min(index, static_cast<int>(parts.size()) - 1));
-}
-
+// Search paths set from QML stand in for the Apps key.
 QString AppInfoList::appsSearchPath(int index) const
 {
-    return searchPath(m_appsSearchPaths, index,
-                      settingsPath(QStringLiteral("appletsPath"), QStringLiteral("~/Velmora/Zintara/Apps")));
+    const QString paths = m_appsSearchPaths.isEmpty() ? AppFolders::appsSearchPath() : m_appsSearchPaths;
+    return AppFolders::searchPathEntry(paths, index);
 }
 
 QString AppInfoList::templatesSearchPath(int index) const
 {
-    return searchPath(QString(), index,
-                      settingsPath(QStringLiteral("templatesPath"), QStringLiteral("~/Velmora/Zintara/Templates")));
+    return AppFolders::searchPathEntry(AppFolders::templatesSearchPath(), index);
 }
 
 QString AppInfoList::toolboxSearchPath(int index) const
 {
-    return searchPath(QString(), index,
-                      settingsPath(QStringLiteral("toolboxPath"), QStringLiteral("~/Velmora/Zintara/Toolbox")));
+    return AppFolders::searchPathEntry(AppFolders::toolboxSearchPath(), index);
 }
 
 QDir AppInfoList::folderDir(FolderType folderType) const
@@ -141,11 +114,11 @@ QDir AppInfoList::folderDir(FolderType folderType) const
     case Tools:
         return QDir(toolboxSearchPath(0));
     case Data:
-        return m_dataFolder;
+        return m_folders.dataFolder();
     case Modules:
-        return m_modulesFolder;
+        return m_folders.modulesFolder();
     case Settings:
-        return m_settingsFolder;
+        return m_folders.settingsFolder();
     }
     return QDir(QString());
 }
@@ -155,31 +128,16 @@ QString AppInfoList::folderPath(FolderType folderType) const
     return folderDir(folderType).path();
 }
 
-QDir &AppInfoList::cacheDir()
-{
-    if (m_cacheFolder.path().isEmpty() || m_cacheFolder.path() == QLatin1String("."))
-        m_cacheFolder = QDir(settingsPath(QStringLiteral("cachePath"), QStringLiteral("~/Velmora/Zintara/.cache")));
-    if (m_cacheFolder.exists())
-        return m_cacheFolder;
-    if (!FileUtility::mkpath(m_cacheFolder))
-        qCCritical(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Error creating" << m_cacheFolder;
-    FileUtility::setHidden(m_cacheFolder.path(), true);
-    return m_cacheFolder;
-}
-
 QDir AppInfoList::cacheDir(CacheDir cacheDir)
 {
     if (cacheDir == PackagesCache)
-        return this->cacheDir(QStringLiteral("packages"));
-    return this->cacheDir();
+        return m_folders.packagesFolder();
+    return m_folders.cacheFolder();
 }
 
 QDir AppInfoList::cacheDir(const QString &sub)
 {
-    const QDir folder(cacheDir().filePath(sub));
-    if (!folder.exists() && !FileUtility::mkpath(folder))
-        qCCritical(FRAMEWORK_MANAGER) << Q_FUNC_INFO << "Error creating subdir:" << folder;
-    return folder;
+    return m_folders.cacheFolder(sub);
 }
 
 QQmlListProperty<AppInfo> AppInfoList::apps()

@@ -1,6 +1,7 @@
 #ifndef APPINFOLIST_H
 #define APPINFOLIST_H
 
+#include "appfolders.h"
 #include "ombrixerror.h"
 #include "ombrixobject.h"
 
@@ -19,8 +20,8 @@ class AppInfo;
 class NetworkRequest;
 class PortalObject;
 
-// The app catalogue: local app folders and portal search results, merged, filtered and sorted;
-// also the owner of the framework's folder layout.
+// The app catalogue: local app folders and portal search results, merged, filtered and sorted.
+// It creates the framework's folders at construction and gives their paths to QML.
 class AppInfoList : public OmbrixObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -88,7 +89,7 @@ public:
     QStringList access() const { return m_access; }
     QStringList searchPaths() const;
     void setSearchPaths(const QStringList &searchPaths);
-    QString dataPath() const { return m_dataFolder.path(); }
+    QString dataPath() const { return m_folders.dataFolder().path(); }
     int onlineUpdatesCount() const { return m_onlineUpdatesCount; }
     int localUpdatesCount() const { return m_localUpdatesCount; }
     bool isRefreshing() const { return m_isRefreshing; }
@@ -142,10 +143,6 @@ private slots:
     void onPortalDestroyed();
 
 private:
-    QDir &cacheDir();
-    static QString searchPath(const QString &paths, int index, const QString &defaultPaths);
-    static QString settingsPath(const QString &key, const QString &defaultPath);
-
     void appListChanged();
     void clearApplets();
     void refreshApplets();
@@ -190,10 +187,7 @@ private:
     bool m_autoRefresh = true;
     QString m_nullTitle;
     QUrl m_nullThumbnail;
-    QDir m_dataFolder;
-    QDir m_modulesFolder;
-    QDir m_settingsFolder;
-    QDir m_cacheFolder;
+    AppFolders m_folders;
     int m_sortField = 0;
     SortOrder m_sortOrder = Ascending;
     int m_searchStart = 0;
