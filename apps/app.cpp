@@ -1,6 +1,6 @@
 #include "app.h"
 
-#include "appinfolist.h"
+#include "appfolders.h"
 #include "portalobject.h"
 #include "environment.h"
 #include "fileutility.h"
@@ -143,7 +143,9 @@ Settings *App::settings()
     if (baseName.isEmpty())
         baseName = QDir(appInfo->path()).dirName();
 
-    const QDir settingsFolder = AppInfoList().folderDir(AppInfoList::Settings);
+    AppFolders folders;
+    folders.create();
+    const QDir settingsFolder = folders.settingsFolder();
     const QString path = settingsFolder.filePath(baseName + QStringLiteral(".json"));
     qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << path;
 

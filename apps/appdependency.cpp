@@ -1,6 +1,6 @@
 #include "appdependency.h"
 
-#include "appinfolist.h"
+#include "appfolders.h"
 #include "portalobject.h"
 #include "jsonutility.h"
 #include "loggingcategories.h"
@@ -68,9 +68,10 @@ QString AppDependency::folderPath()
             return QString();
         }
         // Items land in Data, modules in Modules: take Modules only when it alone has the item.
-        AppInfoList folders;
-        const QDir data = folders.folderDir(AppInfoList::Data);
-        const QDir modules = folders.folderDir(AppInfoList::Modules);
+        AppFolders folders;
+        folders.create();
+        const QDir data = folders.dataFolder();
+        const QDir modules = folders.modulesFolder();
         m_folder.setPath(data.filePath(m_itemId));
         if (!m_folder.exists() && modules.exists(m_itemId))
             m_folder.setPath(modules.filePath(m_itemId));

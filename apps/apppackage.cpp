@@ -1,5 +1,6 @@
 #include "apppackage.h"
 
+#include "appfolders.h"
 #include "appinfo.h"
 #include "appinfolist.h"
 #include "loggingcategories.h"
@@ -113,6 +114,8 @@ void AppPackage::setItemId(const QString &itemId)
 {
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << itemId;
     m_itemId = itemId;
+    // Looks the id up in a new app list, which holds no search results, so nothing is found;
+    // building the list creates the framework folders that are missing.
     QVariantMap entry;
     if (AppInfoList().findPortalItem(itemId, entry)) {
         qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Updating appInfo status" << itemId;
@@ -168,17 +171,18 @@ void AppPackage::download()
     }
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << m_itemId;
 
-    AppInfoList folders;
-    const QDir packages = folders.cacheDir(AppInfoList::PackagesCache);
+    AppFolders folders;
+    folders.create();
+    const QDir packages = folders.packagesFolder();
     switch (m_appInfo->type()) {
     case AppInfo::Template:
-        m_outputFolder = folders.folderDir(AppInfoList::Templates);
+        m_outputFolder = folders.templatesFolder();
         break;
     case AppInfo::Tool:
-        m_outputFolder = folders.folderDir(AppInfoList::Tools);
+        m_outputFolder = folders.toolsFolder();
         break;
     default:
-        m_outputFolder = folders.folderDir(AppInfoList::Apps);
+        m_outputFolder = folders.appsFolder();
         break;
     }
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "packages" << packages.path() << "output" << m_outputFolder.path();

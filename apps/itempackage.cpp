@@ -1,6 +1,6 @@
 #include "itempackage.h"
 
-#include "appinfolist.h"
+#include "appfolders.h"
 #include "fileutility.h"
 #include "loggingcategories.h"
 #include "ombrixerror.h"
@@ -42,7 +42,9 @@ ItemPackage::ItemPackage(QObject *parent)
     , m_portal(new PortalObject(nullptr, this))
     , m_request(new PortalPackageRequest(this))
 {
-    m_path = AppInfoList().folderPath(AppInfoList::Data);
+    AppFolders folders;
+    folders.create();
+    m_path = folders.dataFolder().path();
     connect(m_request, &PortalPackageRequest::itemInfoReady, this, &ItemPackage::onPackageItemInfoReady);
     connect(m_request, &PortalPackageRequest::dataReady, this, &ItemPackage::onPackageDataReady);
     connect(m_request, &PortalPackageRequest::ready, this, &ItemPackage::onPackageReady);
@@ -101,9 +103,10 @@ bool ItemPackage::exists(const QString &itemId) const
         return false;
     }
     // A module may sit in either folder, whichever object installed it.
-    AppInfoList folders;
-    for (const AppInfoList::FolderType type : {AppInfoList::Data, AppInfoList::Modules}) {
-        if (QFileInfo(folders.folderDir(type).filePath(itemId)).isDir())
+    AppFolders folders;
+    folders.create();
+    for (const QDir &folder : {folders.dataFolder(), folders.modulesFolder()}) {
+        if (QFileInfo(folder.filePath(itemId)).isDir())
             return true;
     }
     return false;
@@ -131,9 +134,10 @@ bool ItemPackage::prepareDownload(const QString &itemId)
     }
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << itemId;
     setItemId(itemId);
-    AppInfoList folders;
-    m_path = folders.folderPath(AppInfoList::Data);
-    m_request->setDownloadFolder(folders.cacheDir(AppInfoList::PackagesCache));
+    AppFolders folders;
+    folders.create();
+    m_path = folders.dataFolder().path();
+    m_request->setDownloadFolder(folders.packagesFolder());
     m_request->setDataFileName(QString());
     m_request->setOutputFolder(QDir(m_path));
     setStatus(Downloading);
@@ -153,7 +157,8 @@ void ItemPackage::onPackageItemInfoReady()
     m_isTilePackage = type.compare(QLatin1String("Tile Package"), Qt::CaseInsensitive) == 0;
     qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "isData=" << m_isData << "isTilePackage" << m_isTilePackage;
 
-    AppInfoList folders;
+    AppFolders folders;
+    folders.create();
     QDir target;
     QString dataFileName;
     if (m_isTilePackage) {
@@ -172,9 +177,9 @@ void ItemPackage::onPackageItemInfoReady()
         }
         target = QDir(QDir(m_path).filePath(m_itemId));
     } else {
-        target = folders.cacheDir(AppInfoList::PackagesCache);
+        target = folders.packagesFolder();
         if (containsText(tags, QStringLiteral("Module"))) {
-            m_path = folders.folderPath(AppInfoList::Modules);
+            m_path = folders.modulesFolder().path();
             qCDebug(FRAMEWORK_PACKAGE) << Q_FUNC_INFO << "Module:" << m_path;
         }
     }
