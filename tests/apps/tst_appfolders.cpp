@@ -1,3 +1,5 @@
+#include "../common/messagecapture.h"
+
 #include "app.h"
 #include "appdependency.h"
 #include "appfolders.h"
@@ -100,6 +102,26 @@ private slots:
         QCOMPARE(folders.appsFolder().path(), QStringLiteral("/later"));
         QCOMPARE(AppFolders().dataFolder().path(), QStringLiteral("/elsewhere"));
         QVERIFY(!QFileInfo::exists(QDir::homePath() + "/Velmora"));
+    }
+
+    // A cache that cannot be made is logged and still named: the download that uses it fails
+    // with its own error.
+    void cacheNotCreated()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QSettings().setValue("cachePath", dir.filePath("file/cache"));
+
+        MessageCapture capture;
+        capture.setForward(false);
+        AppFolders folders;
+        QCOMPARE(folders.packagesFolder().path(), dir.filePath("file/cache/packages"));
+        const QStringList critical = capture.texts("Velmora.Ombrix.Manager", QtCriticalMsg);
+        QCOMPARE(critical.size(), 2);
+        QVERIFY(critical.at(0).startsWith("QDir &AppInfoList::cacheDir() Error creating"));
+        QVERIFY(critical.at(1).startsWith("QDir AppInfoList::cacheDir(const QString &) Error creating subdir:"));
     }
 
     void searchPathEntry_data()
