@@ -6,7 +6,8 @@
 
 // The framework's folder layout: where apps, templates, tools, items, modules, app settings
 // and the download cache live, each taken from its settings key or its default under
-// "~/Velmora/Zintara". Reading a path creates nothing; create() makes what is missing.
+// "~/Velmora/Zintara". Asking for a folder creates nothing, except the cache folders;
+// create() makes what is missing.
 class AppFolders
 {
 public:
