@@ -451,6 +451,14 @@ void NetworkRequest::resetExchange()
     emit readyStateChanged();
 }
 
+void NetworkRequest::newRequest(const QUrl &url)
+{
+    m_request.reset(new QNetworkRequest(url));
+    // Redirects are followed by onFinished, which checks and counts each one.
+    m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_request->setTransferTimeout(m_transferTimeout);
+}
+
 // A send that ends before any request goes out.
 void NetworkRequest::failSend(const QString &text)
 {
@@ -466,9 +474,7 @@ void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant
         return;
 
     resetExchange();
-    m_request.reset(new QNetworkRequest(url));
-    m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    m_request->setTransferTimeout(m_transferTimeout);
+    newRequest(url);
 
     QVariantMap allHeaders = headers;
     if (!hasHeader(allHeaders, QStringLiteral("Content-Type")))
@@ -649,9 +655,7 @@ void NetworkRequest::followRedirect(QNetworkReply *reply, const QUrl &target)
     reply->deleteLater();
     ++m_redirectCount;
     qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << NetworkRedaction::url(target);
-    m_request.reset(new QNetworkRequest(target));
-    m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    m_request->setTransferTimeout(m_transferTimeout);
+    newRequest(target);
     startReply(m_manager->get(*m_request));
 }
 

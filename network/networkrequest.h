@@ -231,6 +231,7 @@ private:
     bool canSend(const char *caller);
     void failSend(const QString &text);
     void resetExchange();
+    void newRequest(const QUrl &url);
     void startReply(QNetworkReply *reply);
     void followRedirect(QNetworkReply *reply, const QUrl &target);
     void failReply(int code, const QString &text);
