@@ -362,6 +362,11 @@ void NetworkRequest::clearResponse()
 void NetworkRequest::abort()
 {
     m_abortRequested = true;
+    abortReplyLater();
+}
+
+void NetworkRequest::abortReplyLater()
+{
     // Qt emits finished() inside QNetworkReply::abort(), so the reply is aborted from the
     // event loop rather than from whatever handler called us.
     if (m_reply) {
@@ -596,6 +601,15 @@ void NetworkRequest::failReply(int code, const QString &text)
         m_reply->abort();
 }
 
+// A short write fails the reply: the file is then never committed over the target.
+bool NetworkRequest::writeResponseFile(const QByteArray &bytes)
+{
+    if (m_responseFile->write(bytes) == bytes.size())
+        return true;
+    failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+    return false;
+}
+
 void NetworkRequest::appendResponse(const QByteArray &data)
 {
     if (data.isEmpty())
@@ -613,10 +627,8 @@ void NetworkRequest::appendResponse(const QByteArray &data)
                 const QByteArray held = m_responseBytes;
                 m_responseBytes.clear();
                 dropResponseText();
-                if (m_responseFile->write(held) != held.size()) {
-                    failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+                if (!writeResponseFile(held))
                     return;
-                }
             }
         } else {
             delete file;
@@ -624,10 +636,8 @@ void NetworkRequest::appendResponse(const QByteArray &data)
         }
     }
     if (m_responseFile) {
-        if (m_responseFile->write(data) != data.size()) {
-            failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+        if (!writeResponseFile(data))
             return;
-        }
     } else {
         if (m_responseBytes.size() + qint64(data.size()) > g_responseMemoryLimit) {
             failReply(-1, QStringLiteral("Response too large; set responsePath"));
@@ -856,12 +866,7 @@ void NetworkRequest::onFormDataProgress(qreal progress)
     setProgress(0.5 * progress);
     if (m_abortRequested && m_formData) {
         m_formData->setAborted(true);
-        if (m_reply) {
-            QTimer::singleShot(0, this, [this]() {
-                if (m_abortRequested && m_reply && !m_reply->isFinished())
-                    m_reply->abort();
-            });
-        }
+        abortReplyLater();
     }
 }
 

@@ -232,9 +232,11 @@ private:
     void failSend(const QString &text);
     void resetExchange();
     void newRequest(const QUrl &url);
+    void abortReplyLater();
     void startReply(QNetworkReply *reply);
     void followRedirect(QNetworkReply *reply, const QUrl &target);
     void failReply(int code, const QString &text);
+    bool writeResponseFile(const QByteArray &bytes);
     void releaseFormData();
     void dropResponseText();
     bool isCutOff(QNetworkReply *reply) const;
