@@ -2,7 +2,10 @@
 
 #include "networkfilepart.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
+#include <QJsonDocument>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +33,19 @@ bool openRegularFile(QFile *file)
         return false;
     }
     return true;
+}
+
+const char kCrlf[] = "\r\n";
+// The form's lines keep the signature of the send they have always been logged under.
+const char kSendFormData[] = "void NetworkRequest::sendFormData(const QVariantMap &, const QVariantMap &)";
+
+// Quotes and line ends in a Content-Disposition parameter.
+QString dispositionEscaped(QString text)
+{
+    text.replace(QLatin1String("\""), QLatin1String("%22"));
+    text.replace(QLatin1String("\r"), QLatin1String("%0D"));
+    text.replace(QLatin1String("\n"), QLatin1String("%0A"));
+    return text;
 }
 
 } // namespace
@@ -83,6 +99,86 @@ bool NetworkFormData::appendPath(const QString &path, qint64 offset, qint64 size
         m_devices << file;
     }
     emit readyRead();
+    return true;
+}
+
+bool NetworkFormData::appendForm(const QVariantMap &form, const QString &uploadPrefix, ShownValue shown,
+                                 QString *failedPath)
+{
+    auto isFile = [&uploadPrefix](const QString &text) {
+        return !uploadPrefix.isEmpty() && text.startsWith(uploadPrefix);
+    };
+    m_boundary = QString(27, QLatin1Char('-')) + QString::number(QDateTime::currentMSecsSinceEpoch());
+    for (auto it = form.constBegin(); it != form.constEnd(); ++it) {
+        const QString text = it.value().toString();
+        if (!isFile(text))
+            appendField(it.key(), text);
+    }
+    for (auto it = form.constBegin(); it != form.constEnd(); ++it) {
+        const QString text = it.value().toString();
+        if (isFile(text) && !appendFile(it.key(), text.mid(uploadPrefix.size()), shown, failedPath))
+            return false;
+    }
+    append("--" + m_boundary.toUtf8() + "--" + kCrlf);
+    return true;
+}
+
+QString NetworkFormData::contentType() const
+{
+    return QStringLiteral("multipart/form-data; boundary=") + m_boundary;
+}
+
+QByteArray NetworkFormData::delimiter() const
+{
+    return "--" + m_boundary.toUtf8() + kCrlf;
+}
+
+void NetworkFormData::appendField(const QString &name, const QString &text)
+{
+    QByteArray part = delimiter();
+    part += "Content-Disposition: form-data; name=\"" + dispositionEscaped(name).toUtf8() + "\"" + kCrlf;
+    part += kCrlf;
+    part += encodeRestValue(QVariant(text)).toUtf8() + kCrlf;
+    append(part);
+}
+
+bool NetworkFormData::appendFile(const QString &name, const QString &reference, ShownValue shown,
+                                 QString *failedPath)
+{
+    const QStringList pieces = reference.split(QLatin1Char(';'));
+    const QString path = pieces.first();
+    QString contentType = defaultContentType(QFileInfo(path).suffix());
+    QString fileName = QFileInfo(path).fileName();
+    qint64 offset = 0;
+    qint64 size = -1;
+    for (const QString &piece : pieces) {
+        const QString logged = shown(name, piece);
+        qDebug() << kSendFormData << "param" << logged;
+        if (piece.startsWith(QLatin1String("type=")) && !piece.contains(QLatin1Char('\r'))
+            && !piece.contains(QLatin1Char('\n'))) {
+            contentType = piece.mid(5);
+        } else if (piece.startsWith(QLatin1String("filename="))) {
+            fileName = piece.mid(9);
+        } else if (piece.startsWith(QLatin1String("offset="))) {
+            offset = piece.mid(7).toLongLong();
+        } else if (piece.startsWith(QLatin1String("size="))) {
+            size = piece.mid(5).toLongLong();
+        } else {
+            qDebug() << kSendFormData << "Skipping Parameter" << logged;
+        }
+    }
+    QByteArray header = delimiter();
+    header += "Content-Disposition: form-data; name=\"" + dispositionEscaped(name).toUtf8() + "\"; filename=\""
+        + dispositionEscaped(fileName).toUtf8() + "\"" + kCrlf;
+    header += "Content-Type: " + contentType.toUtf8() + kCrlf;
+    header += kCrlf;
+    append(header);
+    const QString shownPath = shown(name, path);
+    if (!appendPath(path, offset, size, shownPath)) {
+        *failedPath = shownPath;
+        return false;
+    }
+    append(kCrlf);
     return true;
 }
 
@@ -178,4 +274,71 @@ qint64 NetworkFormData::writeData(const char *data, qint64 maxSize)
     Q_UNUSED(data)
     Q_UNUSED(maxSize)
     return 0;
+}
+
+QString NetworkFormData::encodeRestValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.userType()) {
+    case QMetaType::Int:
+        return QString::number(value.toInt());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 6);
+    case QMetaType::QVariantList:
+        return encodeRestValue(value.toList());
+    case QMetaType::QStringList:
+        return encodeRestValue(value.toStringList());
+    case QMetaType::QString:
+        return value.toString();
+    default:
+        break;
+    }
+    if (value.canConvert<bool>() && value.userType() != QMetaType::QVariantMap)
+        return encodeRestValue(value.toBool());
+    const QJsonDocument document = QJsonDocument::fromVariant(value);
+    if (document.isNull())
+        return QString();
+    // This overload of fromUtf8 ends the text at the first NUL byte.
+    return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+}
+
+QString NetworkFormData::encodeRestValue(const QVariantList &value)
+{
+    QStringList parts;
+    for (const QVariant &v : value)
+        parts << encodeRestValue(v);
+    return parts.join(QLatin1Char(','));
+}
+
+QString NetworkFormData::encodeRestValue(const QStringList &value)
+{
+    return value.join(QLatin1Char(','));
+}
+
+QString NetworkFormData::encodeRestValue(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString NetworkFormData::defaultContentType(const QString &suffix)
+{
+    const QString s = suffix.toLower();
+    if (s == QLatin1String("png"))
+        return QStringLiteral("image/png");
+    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg") || s == QLatin1String("jfif"))
+        return QStringLiteral("image/jpeg");
+    if (s == QLatin1String("gif"))
+        return QStringLiteral("image/gif");
+    if (s == QLatin1String("tif") || s == QLatin1String("tiff"))
+        return QStringLiteral("image/tiff");
+    if (s == QLatin1String("txt") || s == QLatin1String("csv"))
+        return QStringLiteral("text/plain");
+    if (s == QLatin1String("zip"))
+        return QStringLiteral("application/zip");
+    if (s == QLatin1String("mp3") || s == QLatin1String("mpeg"))
+        return QStringLiteral("audio/basic");
+    if (s == QLatin1String("xml"))
+        return QStringLiteral("text/xml");
+    return QStringLiteral("application/octet-stream");
 }

@@ -9,10 +9,7 @@
 #include "sslexport.h"
 
 #include <QAuthenticator>
-#include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
-#include <QJsonDocument>
 #include <QJSValueIterator>
 #include <QNetworkProxy>
 #include <QQmlEngine>
@@ -63,15 +60,6 @@ QString formEscaped(QString text)
 {
     text.replace(QLatin1String("%"), QLatin1String("%25"));
     text.replace(QLatin1String("+"), QLatin1String("%2B"));
-    return text;
-}
-
-// Quotes and line ends in a Content-Disposition parameter.
-QString dispositionEscaped(QString text)
-{
-    text.replace(QLatin1String("\""), QLatin1String("%22"));
-    text.replace(QLatin1String("\r"), QLatin1String("%0D"));
-    text.replace(QLatin1String("\n"), QLatin1String("%0A"));
     return text;
 }
 
@@ -374,6 +362,11 @@ void NetworkRequest::clearResponse()
 void NetworkRequest::abort()
 {
     m_abortRequested = true;
+    abortReplyLater();
+}
+
+void NetworkRequest::abortReplyLater()
+{
     // Qt emits finished() inside QNetworkReply::abort(), so the reply is aborted from the
     // event loop rather than from whatever handler called us.
     if (m_reply) {
@@ -425,6 +418,23 @@ void NetworkRequest::send(const QString &body, const QVariantMap &headers)
     send(m_method, m_url, QVariant(body.toUtf8()), headers);
 }
 
+// A send starts only from 1 or 4, so that an exchange in flight goes on untouched, and only
+// through a manager. A refusal is logged under the caller's signature.
+bool NetworkRequest::canSend(const char *caller)
+{
+    if (m_readyState != ReadyStateInitialized && m_readyState != ReadyStateComplete) {
+        qCWarning(FRAMEWORK_NETWORK) << caller << "readyState error";
+        setErrorText(QStringLiteral("UNEXPECTED"));
+        return false;
+    }
+    if (!m_manager) {
+        qCWarning(FRAMEWORK_NETWORK) << caller << "No network access manager";
+        setErrorText(QStringLiteral("UNEXPECTED"));
+        return false;
+    }
+    return true;
+}
+
 void NetworkRequest::resetExchange()
 {
     // The state is taken before any signal: a handler below that sends again is refused instead
@@ -446,24 +456,30 @@ void NetworkRequest::resetExchange()
     emit readyStateChanged();
 }
 
-void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant &body, const QVariantMap &headers)
+void NetworkRequest::newRequest(const QUrl &url)
 {
-    if (m_readyState != ReadyStateInitialized && m_readyState != ReadyStateComplete) {
-        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "readyState error";
-        setErrorText(QStringLiteral("UNEXPECTED"));
-        return;
-    }
-    if (!m_manager) {
-        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "No network access manager";
-        setErrorText(QStringLiteral("UNEXPECTED"));
-        return;
-    }
-
-    resetExchange();
-
     m_request.reset(new QNetworkRequest(url));
+    // Redirects are followed by onFinished, which checks and counts each one.
     m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_request->setTransferTimeout(m_transferTimeout);
+}
+
+// A send that ends before any request goes out.
+void NetworkRequest::failSend(const QString &text)
+{
+    setErrorCode(-1);
+    setErrorText(text);
+    emit error();
+    setReadyState(ReadyStateComplete);
+}
+
+void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant &body, const QVariantMap &headers)
+{
+    if (!canSend(Q_FUNC_INFO))
+        return;
+
+    resetExchange();
+    newRequest(url);
 
     QVariantMap allHeaders = headers;
     if (!hasHeader(allHeaders, QStringLiteral("Content-Type")))
@@ -475,10 +491,7 @@ void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant
             qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Invalid header" << it.key();
             m_request.reset();
             releaseFormData();
-            setErrorCode(-1);
-            setErrorText(QStringLiteral("Invalid header ") + it.key());
-            emit error();
-            setReadyState(ReadyStateComplete);
+            failSend(QStringLiteral("Invalid header ") + it.key());
             return;
         }
         m_request->setRawHeader(it.key().toUtf8(), value.toUtf8());
@@ -588,6 +601,15 @@ void NetworkRequest::failReply(int code, const QString &text)
         m_reply->abort();
 }
 
+// A short write fails the reply: the file is then never committed over the target.
+bool NetworkRequest::writeResponseFile(const QByteArray &bytes)
+{
+    if (m_responseFile->write(bytes) == bytes.size())
+        return true;
+    failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+    return false;
+}
+
 void NetworkRequest::appendResponse(const QByteArray &data)
 {
     if (data.isEmpty())
@@ -605,10 +627,8 @@ void NetworkRequest::appendResponse(const QByteArray &data)
                 const QByteArray held = m_responseBytes;
                 m_responseBytes.clear();
                 dropResponseText();
-                if (m_responseFile->write(held) != held.size()) {
-                    failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+                if (!writeResponseFile(held))
                     return;
-                }
             }
         } else {
             delete file;
@@ -616,10 +636,8 @@ void NetworkRequest::appendResponse(const QByteArray &data)
         }
     }
     if (m_responseFile) {
-        if (m_responseFile->write(data) != data.size()) {
-            failReply(-1, QStringLiteral("Cannot write ") + resolvedResponsePath());
+        if (!writeResponseFile(data))
             return;
-        }
     } else {
         if (m_responseBytes.size() + qint64(data.size()) > g_responseMemoryLimit) {
             failReply(-1, QStringLiteral("Response too large; set responsePath"));
@@ -647,9 +665,7 @@ void NetworkRequest::followRedirect(QNetworkReply *reply, const QUrl &target)
     reply->deleteLater();
     ++m_redirectCount;
     qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << NetworkRedaction::url(target);
-    m_request.reset(new QNetworkRequest(target));
-    m_request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    m_request->setTransferTimeout(m_transferTimeout);
+    newRequest(target);
     startReply(m_manager->get(*m_request));
 }
 
@@ -850,12 +866,7 @@ void NetworkRequest::onFormDataProgress(qreal progress)
     setProgress(0.5 * progress);
     if (m_abortRequested && m_formData) {
         m_formData->setAborted(true);
-        if (m_reply) {
-            QTimer::singleShot(0, this, [this]() {
-                if (m_abortRequested && m_reply && !m_reply->isFinished())
-                    m_reply->abort();
-            });
-        }
+        abortReplyLater();
     }
 }
 
@@ -917,85 +928,20 @@ void NetworkRequest::send(const QVariantMap &body, const QVariantMap &headers)
 
 void NetworkRequest::sendFormData(const QVariantMap &body, const QVariantMap &headers)
 {
-    if (m_readyState != ReadyStateInitialized && m_readyState != ReadyStateComplete) {
-        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "readyState error";
-        setErrorText(QStringLiteral("UNEXPECTED"));
+    // Refused before the old form data is released: a body still being uploaded stays whole.
+    if (!canSend(Q_FUNC_INFO))
         return;
-    }
-    if (!m_manager) {
-        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "No network access manager";
-        setErrorText(QStringLiteral("UNEXPECTED"));
-        return;
-    }
 
     releaseFormData();
-    const QString boundary = QString(27, QLatin1Char('-')) + QString::number(QDateTime::currentMSecsSinceEpoch());
-    const QByteArray crlf("\r\n");
-    const QByteArray delimiter = "--" + boundary.toUtf8() + crlf;
-
     m_formData = new NetworkFormData(this);
     connect(m_formData, &NetworkFormData::readProgress, this, &NetworkRequest::onFormDataProgress);
-
-    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
-        const QString text = it.value().toString();
-        if (!m_uploadPrefix.isEmpty() && text.startsWith(m_uploadPrefix))
-            continue;
-        QByteArray part = delimiter;
-        part += "Content-Disposition: form-data; name=\"" + dispositionEscaped(it.key()).toUtf8() + "\"" + crlf;
-        part += crlf;
-        part += encodeRestValue(QVariant(text)).toUtf8() + crlf;
-        m_formData->append(part);
+    QString failedPath;
+    if (!m_formData->appendForm(body, m_uploadPrefix, &NetworkRedaction::formValue, &failedPath)) {
+        releaseFormData();
+        resetExchange();
+        failSend(QStringLiteral("Cannot open %1").arg(failedPath));
+        return;
     }
-
-    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
-        const QString text = it.value().toString();
-        if (m_uploadPrefix.isEmpty() || !text.startsWith(m_uploadPrefix))
-            continue;
-        const bool secret = NetworkRedaction::isSecretName(it.key());
-        const QStringList pieces = text.mid(m_uploadPrefix.size()).split(QLatin1Char(';'));
-        const QString path = pieces.first();
-        QString contentType = defaultContentType(QFileInfo(path).suffix());
-        QString fileName = QFileInfo(path).fileName();
-        qint64 offset = 0;
-        qint64 size = -1;
-        for (const QString &piece : pieces) {
-            const QString logged = secret ? NetworkRedaction::mask() : piece;
-            qDebug() << Q_FUNC_INFO << "param" << logged;
-            if (piece.startsWith(QLatin1String("type=")) && !piece.contains(QLatin1Char('\r'))
-                && !piece.contains(QLatin1Char('\n'))) {
-                contentType = piece.mid(5);
-            } else if (piece.startsWith(QLatin1String("filename="))) {
-                fileName = piece.mid(9);
-            } else if (piece.startsWith(QLatin1String("offset="))) {
-                offset = piece.mid(7).toLongLong();
-            } else if (piece.startsWith(QLatin1String("size="))) {
-                size = piece.mid(5).toLongLong();
-            } else {
-                qDebug() << Q_FUNC_INFO << "Skipping Parameter" << logged;
-            }
-        }
-        QByteArray header = delimiter;
-        header += "Content-Disposition: form-data; name=\"" + dispositionEscaped(it.key()).toUtf8()
-            + "\"; filename=\"" + dispositionEscaped(fileName).toUtf8() + "\"" + crlf;
-        header += "Content-Type: " + contentType.toUtf8() + crlf;
-        header += crlf;
-        m_formData->append(header);
-        const QString shownPath = secret ? NetworkRedaction::mask() : path;
-        if (!m_formData->appendPath(path, offset, size, shownPath)) {
-            NetworkFormData *formData = m_formData;
-            m_formData = nullptr;
-            formData->disconnect(this);
-            formData->deleteLater();
-            resetExchange();
-            setErrorCode(-1);
-            setErrorText(QStringLiteral("Cannot open %1").arg(shownPath));
-            emit error();
-            setReadyState(ReadyStateComplete);
-            return;
-        }
-        m_formData->append(crlf);
-    }
-    m_formData->append("--" + boundary.toUtf8() + "--" + crlf);
 
     QVariantMap allHeaders = headers;
     // Header names ignore case: a caller's "content-type" would otherwise replace this one.
@@ -1005,7 +951,7 @@ void NetworkRequest::sendFormData(const QVariantMap &body, const QVariantMap &he
         else
             ++it;
     }
-    allHeaders.insert(QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data; boundary=") + boundary);
+    allHeaders.insert(QStringLiteral("Content-Type"), m_formData->contentType());
     const QString verb = m_method.compare(QLatin1String("PUT"), Qt::CaseInsensitive) == 0 ? QStringLiteral("PUT")
                                                                                          : QStringLiteral("POST");
     send(verb, m_url, QVariant::fromValue<QObject *>(m_formData), allHeaders);
@@ -1013,66 +959,25 @@ void NetworkRequest::sendFormData(const QVariantMap &body, const QVariantMap &he
 
 QString NetworkRequest::encodeRestValue(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
-    switch (value.userType()) {
-    case QMetaType::Int:
-        return QString::number(value.toInt());
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 6);
-    case QMetaType::QVariantList:
-        return encodeRestValue(value.toList());
-    case QMetaType::QStringList:
-        return encodeRestValue(value.toStringList());
-    case QMetaType::QString:
-        return value.toString();
-    default:
-        break;
-    }
-    if (value.canConvert<bool>() && value.userType() != QMetaType::QVariantMap)
-        return encodeRestValue(value.toBool());
-    const QJsonDocument document = QJsonDocument::fromVariant(value);
-    if (document.isNull())
-        return QString();
-    return textUpToNul(document.toJson(QJsonDocument::Indented));
+    return NetworkFormData::encodeRestValue(value);
 }
 
 QString NetworkRequest::encodeRestValue(const QVariantList &value)
 {
-    QStringList parts;
-    for (const QVariant &v : value)
-        parts << encodeRestValue(v);
-    return parts.join(QLatin1Char(','));
+    return NetworkFormData::encodeRestValue(value);
 }
 
 QString NetworkRequest::encodeRestValue(const QStringList &value)
 {
-    return value.join(QLatin1Char(','));
+    return NetworkFormData::encodeRestValue(value);
 }
 
 QString NetworkRequest::encodeRestValue(bool value)
 {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
+    return NetworkFormData::encodeRestValue(value);
 }
 
 QString NetworkRequest::defaultContentType(const QString &suffix)
 {
-    const QString s = suffix.toLower();
-    if (s == QLatin1String("png"))
-        return QStringLiteral("image/png");
-    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg") || s == QLatin1String("jfif"))
-        return QStringLiteral("image/jpeg");
-    if (s == QLatin1String("gif"))
-        return QStringLiteral("image/gif");
-    if (s == QLatin1String("tif") || s == QLatin1String("tiff"))
-        return QStringLiteral("image/tiff");
-    if (s == QLatin1String("txt") || s == QLatin1String("csv"))
-        return QStringLiteral("text/plain");
-    if (s == QLatin1String("zip"))
-        return QStringLiteral("application/zip");
-    if (s == QLatin1String("mp3") || s == QLatin1String("mpeg"))
-        return QStringLiteral("audio/basic");
-    if (s == QLatin1String("xml"))
-        return QStringLiteral("text/xml");
-    return QStringLiteral("application/octet-stream");
+    return NetworkFormData::defaultContentType(suffix);
 }

@@ -179,6 +179,7 @@ public:
     void appendResponse(const QByteArray &data);
     void handleReadyRead(QNetworkReply *reply);
 
+    // The form helpers of NetworkFormData, under the names the request has always offered.
     static QString encodeRestValue(const QVariant &value);
     static QString encodeRestValue(const QVariantList &value);
     static QString encodeRestValue(const QStringList &value);
@@ -227,10 +228,15 @@ private slots:
     void onFormDataProgress(qreal progress);
 
 private:
+    bool canSend(const char *caller);
+    void failSend(const QString &text);
     void resetExchange();
+    void newRequest(const QUrl &url);
+    void abortReplyLater();
     void startReply(QNetworkReply *reply);
     void followRedirect(QNetworkReply *reply, const QUrl &target);
     void failReply(int code, const QString &text);
+    bool writeResponseFile(const QByteArray &bytes);
     void releaseFormData();
     void dropResponseText();
     bool isCutOff(QNetworkReply *reply) const;
