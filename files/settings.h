@@ -16,13 +16,8 @@ class Settings : public QSettings, public QQmlParserStatus
     Q_PROPERTY(bool fallbacksEnabled READ fallbacksEnabled WRITE setFallbacksEnabled)
 
 public:
-    explicit Settings(QObject *parent = nullptr);
-    Settings(const QString &organization, const QString &application = QString(), QObject *parent = nullptr);
-    Settings(Scope scope, const QString &organization, const QString &application = QString(),
-             QObject *parent = nullptr);
-    Settings(Format format, Scope scope, const QString &organization, const QString &application = QString(),
-             QObject *parent = nullptr);
-    Settings(const QString &fileName, Format format, QObject *parent = nullptr);
+    // The forms of QSettings.
+    using QSettings::QSettings;
     ~Settings() override;
 
     void classBegin() override;

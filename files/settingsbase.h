@@ -13,13 +13,8 @@ class SettingsBase : public QSettings
     Q_PROPERTY(QString path READ path CONSTANT)
 
 public:
-    explicit SettingsBase(QObject *parent = nullptr);
-    SettingsBase(const QString &organization, const QString &application = QString(), QObject *parent = nullptr);
-    SettingsBase(Scope scope, const QString &organization, const QString &application = QString(),
-                 QObject *parent = nullptr);
-    SettingsBase(Format format, Scope scope, const QString &organization, const QString &application = QString(),
-                 QObject *parent = nullptr);
-    SettingsBase(const QString &fileName, Format format, QObject *parent = nullptr);
+    // The forms of QSettings.
+    using QSettings::QSettings;
     ~SettingsBase() override;
 
     QString path() const;
