@@ -34,6 +34,11 @@ bool hasContent(const QByteArray &bytes)
 
 } // namespace
 
+Settings::Settings(const QString &fileName, Format format, QObject *parent)
+    : QSettings(SettingsCore::readablePath(fileName), format, parent)
+{
+}
+
 Settings::~Settings()
 {
     // The base class writes pending changes silently; writing them here shows a failure.

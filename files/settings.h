@@ -16,8 +16,9 @@ class Settings : public QSettings, public QQmlParserStatus
     Q_PROPERTY(bool fallbacksEnabled READ fallbacksEnabled WRITE setFallbacksEnabled)
 
 public:
-    // The forms of QSettings.
+    // The forms of QSettings; a file path is checked before QSettings opens it.
     using QSettings::QSettings;
+    Settings(const QString &fileName, Format format, QObject *parent = nullptr);
     ~Settings() override;
 
     void classBegin() override;

@@ -2,6 +2,11 @@
 
 #include "settingscore.h"
 
+SettingsBase::SettingsBase(const QString &fileName, Format format, QObject *parent)
+    : QSettings(SettingsCore::readablePath(fileName), format, parent)
+{
+}
+
 SettingsBase::~SettingsBase()
 {
     // The base class writes pending changes silently; writing them here shows a failure.

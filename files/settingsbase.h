@@ -13,8 +13,9 @@ class SettingsBase : public QSettings
     Q_PROPERTY(QString path READ path CONSTANT)
 
 public:
-    // The forms of QSettings.
+    // The forms of QSettings; a file path is checked before QSettings opens it.
     using QSettings::QSettings;
+    SettingsBase(const QString &fileName, Format format, QObject *parent = nullptr);
     ~SettingsBase() override;
 
     QString path() const;

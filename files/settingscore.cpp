@@ -1,8 +1,10 @@
 #include "settingscore.h"
 
+#include "fileutility.h"
 #include "loggingcategories.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 namespace {
 
@@ -47,3 +49,16 @@ void SettingsCore::synchronize(QSettings &settings, const char *caller)
         qCWarning(FRAMEWORK_FILE) << caller << "Settings not saved:" << settings.fileName() << settings.status();
 }
 
+QString SettingsCore::readablePath(const QString &fileName)
+{
+    // QSettings reads its file as it is constructed: it would wait forever on a FIFO and read a
+    // device without end. A missing file is made on the first write, and a folder fails to open,
+    // which leaves the store unreadable already.
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isDir() || FileUtility::isRegularFile(fileName))
+        return fileName;
+    qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Not a regular file:" << fileName;
+    // Nothing can be made below a file that is not a folder: the store reads as empty and every
+    // write back fails, as with a file that cannot be opened.
+    return fileName + QStringLiteral("/unreadable");
+}

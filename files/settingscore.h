@@ -30,6 +30,8 @@ public:
 
     // Writes pending changes and logs a failure under the caller's name.
     static void synchronize(QSettings &settings, const char *caller);
+    // The file to hand QSettings: the given one, unless it exists but is no regular file.
+    static QString readablePath(const QString &fileName);
 };
 
 #endif
