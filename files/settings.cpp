@@ -3,6 +3,7 @@
 #include "fileutility.h"
 #include "jsonutility.h"
 #include "loggingcategories.h"
+#include "settingscore.h"
 
 #include <QDebug>
 #include <QFile>
@@ -13,11 +14,6 @@
 QSettings::Format Settings::m_JsonFormat = QSettings::InvalidFormat;
 
 namespace {
-
-bool isBlank(const QVariant &value)
-{
-    return value.userType() == QMetaType::QString && value.toString().trimmed().isEmpty();
-}
 
 // JavaScript arrays and objects arrive wrapped; the store keeps plain variants.
 QVariant unwrapped(const QVariant &value)
@@ -38,38 +34,15 @@ bool hasContent(const QByteArray &bytes)
 
 } // namespace
 
-Settings::Settings(QObject *parent)
-    : QSettings(parent)
-{
-}
-
-Settings::Settings(const QString &organization, const QString &application, QObject *parent)
-    : QSettings(organization, application, parent)
-{
-}
-
-Settings::Settings(Scope scope, const QString &organization, const QString &application, QObject *parent)
-    : QSettings(scope, organization, application, parent)
-{
-}
-
-Settings::Settings(Format format, Scope scope, const QString &organization, const QString &application,
-                   QObject *parent)
-    : QSettings(format, scope, organization, application, parent)
-{
-}
-
 Settings::Settings(const QString &fileName, Format format, QObject *parent)
-    : QSettings(fileName, format, parent)
+    : QSettings(SettingsCore::readablePath(fileName), format, parent)
 {
 }
 
 Settings::~Settings()
 {
     // The base class writes pending changes silently; writing them here shows a failure.
-    sync();
-    if (status() != NoError)
-        qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Settings not saved:" << fileName() << status();
+    SettingsCore::synchronize(*this, Q_FUNC_INFO);
 }
 
 QString Settings::path() const
@@ -79,29 +52,18 @@ QString Settings::path() const
 
 void Settings::synchronize()
 {
-    sync();
-    if (status() != NoError)
-        qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Settings not saved:" << fileName() << status();
+    SettingsCore::synchronize(*this, Q_FUNC_INFO);
 }
 
 QVariant Settings::value(const QString &key, const QVariant &defaultValue) const
 {
-    const QVariant result = QSettings::value(key, defaultValue);
-    if (!result.isValid() || result.isNull() || isBlank(result))
-        return defaultValue;
-    return result;
+    return SettingsCore::value(*this, key, defaultValue, SettingsCore::BlankString);
 }
 
 void Settings::setValue(const QString &key, const QVariant &value, const QVariant &defaultValue)
 {
-    const QVariant plain = unwrapped(value);
-    const QVariant plainDefault = unwrapped(defaultValue);
-    if (!plain.isValid() || plain.isNull() || (!plainDefault.isNull() && plain == plainDefault) || isBlank(plain)) {
-        QSettings::remove(key);
-        return;
-    }
-    QSettings::setValue(key, plain);
-    emit valueChanged(key);
+    if (SettingsCore::setValue(*this, key, unwrapped(value), unwrapped(defaultValue), SettingsCore::BlankString))
+        emit valueChanged(key);
 }
 
 QColor Settings::colorValue(const QString &key, const QColor &defaultValue) const
@@ -111,7 +73,7 @@ QColor Settings::colorValue(const QString &key, const QColor &defaultValue) cons
 
 void Settings::setColorValue(const QString &key, const QColor &value)
 {
-    setValue(key, value.name(value.alpha() > 254 ? QColor::HexRgb : QColor::HexArgb), QVariant());
+    setValue(key, SettingsCore::colorText(value), QVariant());
 }
 
 bool Settings::boolValue(const QString &key, bool defaultValue) const

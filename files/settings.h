@@ -16,12 +16,8 @@ class Settings : public QSettings, public QQmlParserStatus
     Q_PROPERTY(bool fallbacksEnabled READ fallbacksEnabled WRITE setFallbacksEnabled)
 
 public:
-    explicit Settings(QObject *parent = nullptr);
-    Settings(const QString &organization, const QString &application = QString(), QObject *parent = nullptr);
-    Settings(Scope scope, const QString &organization, const QString &application = QString(),
-             QObject *parent = nullptr);
-    Settings(Format format, Scope scope, const QString &organization, const QString &application = QString(),
-             QObject *parent = nullptr);
+    // The forms of QSettings; a file path is checked before QSettings opens it.
+    using QSettings::QSettings;
     Settings(const QString &fileName, Format format, QObject *parent = nullptr);
     ~Settings() override;
 

@@ -13,12 +13,8 @@ class SettingsBase : public QSettings
     Q_PROPERTY(QString path READ path CONSTANT)
 
 public:
-    explicit SettingsBase(QObject *parent = nullptr);
-    SettingsBase(const QString &organization, const QString &application = QString(), QObject *parent = nullptr);
-    SettingsBase(Scope scope, const QString &organization, const QString &application = QString(),
-                 QObject *parent = nullptr);
-    SettingsBase(Format format, Scope scope, const QString &organization, const QString &application = QString(),
-                 QObject *parent = nullptr);
+    // The forms of QSettings; a file path is checked before QSettings opens it.
+    using QSettings::QSettings;
     SettingsBase(const QString &fileName, Format format, QObject *parent = nullptr);
     ~SettingsBase() override;
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString fileCategory = QStringLiteral("Velmora.Ombrix.File");
@@ -189,6 +191,45 @@ private slots:
         QVERIFY2(output.contains(line + " \"" + path + "\""), qPrintable(output));
         QCOMPARE(contents(path), old);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"app.json"});
+    }
+
+    void notARegularFile_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("saveLine");
+        QTest::newRow("Settings, JSON") << "json" << "Settings::~Settings() Settings not saved:";
+        QTest::newRow("Settings, INI of a folder") << "folder" << "Settings::~Settings() Settings not saved:";
+        QTest::newRow("SettingsBase") << "base" << "SettingsBase::~SettingsBase() Settings not saved:";
+    }
+
+    void notARegularFile()
+    {
+        // QSettings reads its file as it is constructed: a FIFO would keep it waiting for a writer.
+        QFETCH(QString, store);
+        QFETCH(QString, saveLine);
+        QTemporaryDir tmp;
+        const QString path = tmp.path() + "/settings.ini";
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        MessageCapture capture;
+        capture.setForward(false);
+        {
+            QScopedPointer<QSettings> settings;
+            if (store == "json")
+                settings.reset(new Settings(path, Settings::jsonFormat()));
+            else if (store == "folder")
+                settings.reset(FileFolder(tmp.path()).settingsFile(""));
+            else
+                settings.reset(new SettingsBase(path, QSettings::IniFormat));
+            QVERIFY(settings->allKeys().isEmpty());
+            settings->setValue("k", "v");
+            QCOMPARE(settings->value("k").toString(), QString("v"));
+        }
+        QVERIFY(capture.contains("Not a regular file: \"" + path + "\"", fileCategory));
+        QVERIFY(capture.contains(saveLine, fileCategory));
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"settings.ini"});
     }
 
     void iniRoundTrip()

@@ -1,0 +1,64 @@
+#include "settingscore.h"
+
+#include "fileutility.h"
+#include "loggingcategories.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace {
+
+bool isAbsent(const QVariant &value, SettingsCore::BlankRule rule)
+{
+    if (value.isNull())
+        return true;
+    if (rule == SettingsCore::BlankString && value.userType() != QMetaType::QString)
+        return false;
+    return value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+QVariant SettingsCore::value(const QSettings &settings, const QString &key, const QVariant &defaultValue,
+                             BlankRule rule)
+{
+    const QVariant result = settings.value(key, defaultValue);
+    return isAbsent(result, rule) ? defaultValue : result;
+}
+
+bool SettingsCore::setValue(QSettings &settings, const QString &key, const QVariant &value,
+                            const QVariant &defaultValue, BlankRule rule)
+{
+    if (isAbsent(value, rule) || (!defaultValue.isNull() && value == defaultValue)) {
+        settings.remove(key);
+        return false;
+    }
+    settings.setValue(key, value);
+    return true;
+}
+
+QString SettingsCore::colorText(const QColor &color)
+{
+    return color.name(color.alpha() > 254 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+void SettingsCore::synchronize(QSettings &settings, const char *caller)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qCWarning(FRAMEWORK_FILE) << caller << "Settings not saved:" << settings.fileName() << settings.status();
+}
+
+QString SettingsCore::readablePath(const QString &fileName)
+{
+    // QSettings reads its file as it is constructed: it would wait forever on a FIFO and read a
+    // device without end. A missing file is made on the first write, and a folder fails to open,
+    // which leaves the store unreadable already.
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isDir() || FileUtility::isRegularFile(fileName))
+        return fileName;
+    qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Not a regular file:" << fileName;
+    // Nothing can be made below a file that is not a folder: the store reads as empty and every
+    // write back fails, as with a file that cannot be opened.
+    return fileName + QStringLiteral("/unreadable");
+}
