@@ -115,22 +115,34 @@ function(ombrix_add_quick_tests runner)
     endforeach()
 endfunction()
 
+# Every fuzz target; scripts/fuzz builds this one.
+add_custom_target(ombrix_fuzzers)
+
 # ombrix_add_fuzzer(<name> SOURCES ... CORPUS <dir> [LIBS ...])
-# With OMBRIX_FUZZ a libFuzzer binary; otherwise a replay program. CTest replays the corpus either way.
+# With OMBRIX_FUZZ a libFuzzer binary; otherwise a replay program. CTest replays the corpus either
+# way. The code under test comes from LIBS, never from SOURCES, so that each class is in the
+# process once. fuzz/<name>.target in the build tree tells scripts/fuzz where the corpus is.
 function(ombrix_add_fuzzer name)
     cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
     if(OMBRIX_FUZZ)
         add_executable(${name} ${ARG_SOURCES})
-        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        # The driver would name libstdc++ (for libFuzzer) before the shared ASan runtime, which
+        # must be the first library loaded: the C++ library comes after it instead.
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer -nostdlib++)
+        target_link_libraries(${name} PRIVATE stdc++)
     else()
         add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp")
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    add_dependencies(ombrix_fuzzers ${name})
+    file(WRITE "${CMAKE_BINARY_DIR}/fuzz/${name}.target" "${ARG_CORPUS}\n")
     if(OMBRIX_TESTS AND ARG_CORPUS)
+        # ODR checking on: a class linked in twice fails the replay.
         ombrix_add_test(NAME fuzz.${name}
-            COMMAND $<TARGET_FILE:${name}> -runs=0 "${ARG_CORPUS}" TIMEOUT 300)
+            COMMAND $<TARGET_FILE:${name}> -runs=0 "${ARG_CORPUS}" TIMEOUT 300
+            ENV ASAN_OPTIONS=detect_odr_violation=2)
     endif()
 endfunction()
 
