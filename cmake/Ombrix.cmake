@@ -42,11 +42,14 @@ function(ombrix_add_qml_plugin target)
     install(TARGETS ${target} LIBRARY DESTINATION "${OMBRIX_INSTALL_QML_DIR}/${_uri_path}")
     add_dependencies(ombrix_modules ${target})
     if(ARG_TYPEINFO)
-        # The type description is dumped from the linked plug-in in the hermetic test environment.
+        # The type description is dumped from the linked plug-in in the hermetic test environment,
+        # with the plug-ins' own log lines switched off: the dump tool makes and destroys one of
+        # each type, which the build log need not show.
         set(_types "${_out}/plugins.qmltypes")
         add_custom_command(OUTPUT "${_types}"
             # Qt's dump tool never frees its engine: its exit leaks are not ours.
-            COMMAND "${OMBRIX_ENV_RUNNER}" --preload-asan --env ASAN_OPTIONS=detect_odr_violation=0:detect_leaks=0 --
+            COMMAND "${OMBRIX_ENV_RUNNER}" --preload-asan --env ASAN_OPTIONS=detect_odr_violation=0:detect_leaks=0
+                    --env "QT_LOGGING_RULES=Velmora.*=false" --
                     "${OMBRIX_QMLPLUGINDUMP}" -nonrelocatable -output "${_types}"
                     "${ARG_URI}" 1.0 "${OMBRIX_QML_DIR}"
             DEPENDS ${target} "${_out}/qmldir"
