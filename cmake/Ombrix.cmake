@@ -42,11 +42,14 @@ function(ombrix_add_qml_plugin target)
     install(TARGETS ${target} LIBRARY DESTINATION "${OMBRIX_INSTALL_QML_DIR}/${_uri_path}")
     add_dependencies(ombrix_modules ${target})
     if(ARG_TYPEINFO)
-        # The type description is dumped from the linked plug-in in the hermetic test environment.
+        # The type description is dumped from the linked plug-in in the hermetic test environment,
+        # with the plug-ins' own log lines switched off: the dump tool makes and destroys one of
+        # each type, which the build log need not show.
         set(_types "${_out}/plugins.qmltypes")
         add_custom_command(OUTPUT "${_types}"
             # Qt's dump tool never frees its engine: its exit leaks are not ours.
-            COMMAND "${OMBRIX_ENV_RUNNER}" --preload-asan --env ASAN_OPTIONS=detect_odr_violation=0:detect_leaks=0 --
+            COMMAND "${OMBRIX_ENV_RUNNER}" --preload-asan --env ASAN_OPTIONS=detect_odr_violation=0:detect_leaks=0
+                    --env "QT_LOGGING_RULES=Velmora.*=false" --
                     "${OMBRIX_QMLPLUGINDUMP}" -nonrelocatable -output "${_types}"
                     "${ARG_URI}" 1.0 "${OMBRIX_QML_DIR}"
             DEPENDS ${target} "${_out}/qmldir"
@@ -115,22 +118,34 @@ function(ombrix_add_quick_tests runner)
     endforeach()
 endfunction()
 
+# Every fuzz target; scripts/fuzz builds this one.
+add_custom_target(ombrix_fuzzers)
+
 # ombrix_add_fuzzer(<name> SOURCES ... CORPUS <dir> [LIBS ...])
-# With OMBRIX_FUZZ a libFuzzer binary; otherwise a replay program. CTest replays the corpus either way.
+# With OMBRIX_FUZZ a libFuzzer binary; otherwise a replay program. CTest replays the corpus either
+# way. The code under test comes from LIBS, never from SOURCES, so that each class is in the
+# process once. fuzz/<name>.target in the build tree tells scripts/fuzz where the corpus is.
 function(ombrix_add_fuzzer name)
     cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
     if(OMBRIX_FUZZ)
         add_executable(${name} ${ARG_SOURCES})
-        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        # The driver would name libstdc++ (for libFuzzer) before the shared ASan runtime, which
+        # must be the first library loaded: the C++ library comes after it instead.
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer -nostdlib++)
+        target_link_libraries(${name} PRIVATE stdc++)
     else()
         add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp")
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    add_dependencies(ombrix_fuzzers ${name})
+    file(WRITE "${CMAKE_BINARY_DIR}/fuzz/${name}.target" "${ARG_CORPUS}\n")
     if(OMBRIX_TESTS AND ARG_CORPUS)
+        # ODR checking on: a class linked in twice fails the replay.
         ombrix_add_test(NAME fuzz.${name}
-            COMMAND $<TARGET_FILE:${name}> -runs=0 "${ARG_CORPUS}" TIMEOUT 300)
+            COMMAND $<TARGET_FILE:${name}> -runs=0 "${ARG_CORPUS}" TIMEOUT 300
+            ENV ASAN_OPTIONS=detect_odr_violation=2)
     endif()
 endfunction()
 

@@ -14,12 +14,11 @@
 
 static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-static QString workDir()
-{
-    static const QString dir = QDir::tempPath() + QStringLiteral("/zip_reader_fuzz-")
-        + QString::number(QCoreApplication::applicationPid());
-    return dir;
-}
+// One work folder for the whole run: a/b/t is the extraction target, in.zip the input.
+// scripts/fuzz puts TMPDIR on a memory-backed file system.
+static QString g_work;
+static QString g_archive;
+static QString g_target;
 
 static void checkOnlyTarget(const QString &root)
 {
@@ -33,24 +32,25 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     qInstallMessageHandler(quiet);
+    g_work = QDir::tempPath() + QStringLiteral("/zip_reader_fuzz-") + QString::number(QCoreApplication::applicationPid());
+    g_archive = g_work + QStringLiteral("/in.zip");
+    g_target = g_work + QStringLiteral("/a/b/t");
+    QDir(g_work).removeRecursively();
+    if (!QDir().mkpath(g_target))
+        std::abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString work = workDir();
-    QDir(work).removeRecursively();
-    QDir().mkpath(work + QStringLiteral("/a/b/t"));
-    const QString archive = work + QStringLiteral("/in.zip");
     {
-        QFile file(archive);
-        if (!file.open(QIODevice::WriteOnly))
+        QFile file(g_archive);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
             std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-
     ZipReader reader;
-    reader.setPath(archive);
+    reader.setPath(g_archive);
     const QStringList names = reader.fileNames();
     reader.folderNames();
     for (const QString &name : names) {
@@ -62,18 +62,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         reader.readTextFile(name);
     }
-    const QString target = work + QStringLiteral("/a/b/t");
-    reader.extractAll(target);
+    reader.extractAll(g_target);
     if (!names.isEmpty())
-        reader.extractAll(target, QFileInfo(names.first()).path());
-    checkOnlyTarget(work + QStringLiteral("/a"));
+        reader.extractAll(g_target, QFileInfo(names.first()).path());
+    checkOnlyTarget(g_work + QStringLiteral("/a"));
 
     UnZipFile unzip;
-    if (unzip.open(archive)) {
+    if (unzip.open(g_archive)) {
         unzip.entryList();
-        QDir dir(target);
+        QDir dir(g_target);
         unzip.extractAll(dir);
     }
-    checkOnlyTarget(work + QStringLiteral("/a"));
+    checkOnlyTarget(g_work + QStringLiteral("/a"));
+    // The next input starts from an empty target; most inputs extract nothing.
+    QDir targetDir(g_target);
+    if (!targetDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+        && (!targetDir.removeRecursively() || !QDir().mkpath(g_target)))
+        std::abort();
     return 0;
 }

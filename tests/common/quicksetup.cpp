@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -9,6 +10,10 @@ class Setup : public QObject
     Q_OBJECT
 
 public slots:
+    // Settings made with no arguments use the application's organisation name; with none set,
+    // Qt names the folder "Unknown Organization" and reports AccessError without writing.
+    void applicationAvailable() { QCoreApplication::setOrganizationName(QStringLiteral("Velmora")); }
+
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         QVariantMap env;

@@ -15,6 +15,7 @@ class TestServices : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void isOnline();
     void player();
     void urlInfo();
@@ -35,6 +36,13 @@ QObject *TestServices::evaluate(QQmlEngine *engine, const QByteArray &expression
     if (!object)
         qWarning() << component.errorString();
     return object;
+}
+
+// The player and the settings service use the application's organisation name for their
+// settings; without one Qt reports AccessError for them from the start.
+void TestServices::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
 }
 
 void TestServices::isOnline()
