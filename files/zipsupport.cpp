@@ -1,6 +1,6 @@
-#include "zipsupport.h"
+#include "zipsupport_p.h"
 
-#include "zip64entry.h"
+#include "zip64entry_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,11 +120,7 @@ ZPOS64_T tellFile(voidpf, voidpf stream)
 long seekFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto *file = static_cast<WindowedFile *>(stream);
-    const qint64 target = ZipSupport::seekTarget(file->position, file->fileSize, offset, origin);
-    if (target < 0)
-        return -1;
-    file->position = target;
-    return 0;
+    return ZipSupport::seek(&file->position, file->fileSize, offset, origin);
 }
 
 int closeFile(voidpf, voidpf stream)
@@ -220,14 +216,14 @@ static bool sameName(const QByteArray &a, const QByteArray &b, int caseSensitivi
     return true;
 }
 
-qint64 ZipSupport::seekTarget(qint64 position, qint64 size, quint64 offset, int origin)
+long ZipSupport::seek(qint64 *position, qint64 size, quint64 offset, int origin)
 {
     qint64 base = 0;
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET:
         break;
     case ZLIB_FILEFUNC_SEEK_CUR:
-        base = position;
+        base = *position;
         break;
     case ZLIB_FILEFUNC_SEEK_END:
         base = size;
@@ -236,11 +232,45 @@ qint64 ZipSupport::seekTarget(qint64 position, qint64 size, quint64 offset, int 
         return -1;
     }
     const qint64 target = base + qint64(offset);
-    return target < 0 ? -1 : target;
+    if (target < 0)
+        return -1;
+    *position = target;
+    return 0;
+}
+
+QByteArray ZipSupport::minizipError(const char *format, int error)
+{
+    return QString::asprintf(format, error).toUtf8();
+}
+
+quint64 ZipSupport::littleEndian(const char *p, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(p[i]);
+    return value;
+}
+
+bool ZipSupport::readAt(int fd, char *out, qint64 size, qint64 at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, out, size_t(size), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= n;
+        at += n;
+    }
+    return true;
 }
 
 int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity)
 {
+    // 0 folds case, as in minizip builds whose default is case-insensitive; this build's 0 is exact.
+    if (caseSensitivity == 0)
+        caseSensitivity = 2;
     if (name.size() < maxLocateName)
         return unzLocateFile(zip, name.constData(), caseSensitivity);
 

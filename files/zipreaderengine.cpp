@@ -1,0 +1,325 @@
+#include "zipreaderengine_p.h"
+
+#include "fileutility.h"
+#include "loggingcategories.h"
+#include "zip64entry_p.h"
+#include "zipsupport_p.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// The face's text for an operation, written as it is: the line goes on straight after it.
+struct Lead
+{
+    const char *text;
+};
+
+QDebug operator<<(QDebug debug, Lead lead)
+{
+    debug.nospace() << lead.text;
+    debug.setAutoInsertSpaces(true);
+    return debug;
+}
+
+} // namespace
+
+ZipReaderEngine::ZipReaderEngine(const Names &names, int bufferSize)
+    : m_names(names)
+    , m_bufferSize(bufferSize)
+{
+}
+
+ZipReaderEngine::~ZipReaderEngine()
+{
+    close();
+}
+
+void ZipReaderEngine::setListeners(const Progress &progress, const Error &error)
+{
+    m_progress = progress;
+    m_error = error;
+}
+
+bool ZipReaderEngine::open(const QString &path)
+{
+    close();
+    m_zip = ZipSupport::open(path);
+    if (m_zip)
+        m_path = path;
+    return m_zip != nullptr;
+}
+
+void ZipReaderEngine::close()
+{
+    if (!m_zip)
+        return;
+    unzClose(m_zip);
+    m_zip = nullptr;
+    m_path.clear();
+}
+
+bool ZipReaderEngine::isOpen() const
+{
+    return m_zip != nullptr;
+}
+
+bool ZipReaderEngine::gotoFirstFile()
+{
+    if (!m_zip)
+        return false;
+    unz_global_info64 info{};
+    int result = unzGetGlobalInfo64(m_zip, &info);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE)
+            << Lead{m_names.gotoFirstFile}
+            << ZipSupport::minizipError("Error %d with zipfile in unzGetGlobalInfo \n", result).constData();
+        return false;
+    }
+    // An archive without entries is not damaged: nothing to report.
+    if (info.number_entry == 0)
+        return false;
+    result = unzGoToFirstFile(m_zip);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE)
+            << Lead{m_names.gotoFirstFile}
+            << ZipSupport::minizipError("Error %d with zipfile in unzGoToFirstFile \n", result).constData();
+        return false;
+    }
+    return true;
+}
+
+bool ZipReaderEngine::gotoNextFile()
+{
+    if (!m_zip)
+        return false;
+    const int result = unzGoToNextFile(m_zip);
+    if (result == UNZ_OK)
+        return true;
+    if (result != UNZ_END_OF_LIST_OF_FILE)
+        qCCritical(FRAMEWORK_FILE)
+            << Lead{m_names.gotoNextFile}
+            << ZipSupport::minizipError("Error %d with zipfile in unzGoToNextFile \n", result).constData();
+    return false;
+}
+
+QString ZipReaderEngine::currentFileName()
+{
+    if (!m_zip)
+        return QString();
+    char name[ZipSupport::nameBufferSize];
+    unz_file_info64 info{};
+    const int result = unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE)
+            << Lead{m_names.currentFileName}
+            << ZipSupport::minizipError("Error %d with zipfile in unzGetCurrentFileInfo \n", result).constData();
+        return QString();
+    }
+    return ZipSupport::decodeName(name, info.size_filename);
+}
+
+bool ZipReaderEngine::locateFile(const QString &name, int caseSensitivity)
+{
+    if (!m_zip)
+        return false;
+    if (ZipSupport::locateFile(m_zip, name.toLocal8Bit(), caseSensitivity) != UNZ_OK) {
+        qCDebug(FRAMEWORK_FILE) << Lead{m_names.locateFile} << "File not found:" << name;
+        return false;
+    }
+    return true;
+}
+
+bool ZipReaderEngine::extractCurrentFile(const QString &outputPath)
+{
+    if (!m_zip)
+        return false;
+    unz_file_info64 info{};
+    char nameBuffer[ZipSupport::nameBufferSize];
+    QByteArray extra;
+    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "unzGetCurrentFileInfo64" << result;
+        return false;
+    }
+    const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
+    const auto fail = [&](int error) {
+        if (m_error)
+            m_error(name, outputPath, error);
+        return false;
+    };
+    Zip64Entry zip64;
+    ZipSupport::EntryData data;
+    QString reason;
+    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
+    if (result != UNZ_OK) {
+        if (reason.isEmpty()) {
+            qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "unzOpenCurrentFile" << result;
+            return false;
+        }
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << reason.toUtf8().constData()
+                                   << "Extracting:" << name;
+        return fail(result);
+    }
+    QString ignored;
+    if (ZipSupport::beyondReadLimits(info)) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "Beyond the zip limits:" << name
+                                   << "Size:" << info.uncompressed_size;
+        data.close(&ignored);
+        return fail(UNZ_BADZIPFILE);
+    }
+
+    QFile file(outputPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "Error opening:" << outputPath;
+        data.close(&ignored);
+        return false;
+    }
+
+    const quint64 size = info.uncompressed_size;
+    const auto progress = [&](quint64 written) {
+        if (m_progress)
+            m_progress(name, outputPath, size ? double(written) / double(size) * 100.0 : 0.0);
+    };
+    result = ZipSupport::copyEntry(data, file, size, m_bufferSize, progress, &reason);
+    file.close();
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << reason.toUtf8().constData()
+                                   << "Extracting:" << name << " to " << outputPath << "Buffer size:" << m_bufferSize;
+        ZipSupport::removeRegularFile(outputPath);
+        return fail(result);
+    }
+
+    const QDateTime modified = ZipSupport::entryDateTime(info.tmu_date);
+    if (modified.isValid())
+        FileUtility::setDateTime(outputPath, modified, modified);
+    if (m_progress)
+        m_progress(name, outputPath, 100);
+    return true;
+}
+
+QDateTime ZipReaderEngine::currentFileDateTime()
+{
+    if (!m_zip)
+        return QDateTime();
+    unz_file_info64 info{};
+    const int result = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE)
+            << Lead{m_names.currentFileDateTime}
+            << ZipSupport::minizipError("Error %d with zipfile in unzGetCurrentFileInfo \n", result).constData();
+        return QDateTime();
+    }
+    return ZipSupport::entryDateTime(info.tmu_date);
+}
+
+unz_file_info64 ZipReaderEngine::currentFileInfo()
+{
+    unz_file_info64 info{};
+    if (!m_zip)
+        return info;
+    QByteArray extra;
+    const int result = ZipSupport::currentFileInfo(m_zip, &info, nullptr, &extra);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE)
+            << Lead{m_names.currentFileInfo}
+            << ZipSupport::minizipError("Error %d with zipfile in unzGetCurrentFileInfo \n", result).constData();
+        return unz_file_info64{};
+    }
+    // A damaged Zip64 field leaves the markers, which say the sizes are unknown.
+    if (Zip64Entry::hasField(extra))
+        Zip64Entry::resolveSizes(extra, &info);
+    return info;
+}
+
+bool ZipReaderEngine::extractAll(const QDir &dir, const QString &basePath, bool caseSensitive)
+{
+    const QString base = QDir::cleanPath(basePath);
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    bool ok = true;
+    QSet<QString> madeFolders;
+    if (!gotoFirstFile())
+        return ok;
+    do {
+        const QString name = currentFileName();
+        if (ZipSupport::leavesTarget(name)) {
+            qCWarning(FRAMEWORK_FILE) << Lead{m_names.extractAll} << "Entry outside the target folder:" << name;
+            continue;
+        }
+        const QString cleaned = QDir::cleanPath(name);
+        QString relative = cleaned;
+        if (!basePath.isEmpty()) {
+            if (QString::compare(QFileInfo(cleaned).path(), base, cs) != 0)
+                continue;
+            // A base of "." is the archive's root: its entries keep their whole names.
+            if (base != QLatin1String("."))
+                relative = cleaned.mid(base.size() + 1);
+        }
+        if (relative.isEmpty() || relative == QLatin1String("."))
+            continue;
+        const QString outputPath = dir.filePath(relative);
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(outputPath)) {
+                qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractAll} << "Unable to create path:" << outputPath;
+                ok = false;
+            }
+            continue;
+        }
+        const QString folder = QFileInfo(outputPath).path();
+        if (!folder.isEmpty() && folder != QLatin1String(".") && !madeFolders.contains(folder)) {
+            if (!QDir().mkpath(folder)) {
+                qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractAll} << "Unable to create path:" << folder;
+                ok = false;
+                continue;
+            }
+            madeFolders.insert(folder);
+        }
+        if (!extractCurrentFile(outputPath))
+            ok = false;
+    } while (gotoNextFile());
+    return ok;
+}
+
+QByteArray ZipReaderEngine::readFile()
+{
+    if (!m_zip)
+        return QByteArray();
+    unz_file_info64 info{};
+    char nameBuffer[ZipSupport::nameBufferSize];
+    QByteArray extra;
+    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << "unzGetCurrentFileInfo64" << result;
+        return QByteArray();
+    }
+    const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
+    Zip64Entry zip64;
+    ZipSupport::EntryData data;
+    QString reason;
+    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
+    if (result != UNZ_OK) {
+        if (reason.isEmpty())
+            qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << "unzOpenCurrentFile" << result;
+        else
+            qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << reason.toUtf8().constData() << "Extracting:"
+                                       << name;
+        return QByteArray();
+    }
+    if (info.uncompressed_size > quint64(ZipSupport::maxReadSize)) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << "Entry too large:" << name << "Size:"
+                                   << info.uncompressed_size;
+        QString ignored;
+        data.close(&ignored);
+        return QByteArray();
+    }
+    QByteArray bytes;
+    result = ZipSupport::readEntry(data, info.uncompressed_size, &bytes, &reason);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << reason.toUtf8().constData() << "Extracting:" << name
+                                   << "Size:" << info.uncompressed_size;
+        return QByteArray();
+    }
+    return bytes;
+}
