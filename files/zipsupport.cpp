@@ -32,7 +32,7 @@ struct WindowedFile
     int fd = -1;
     qint64 lead = 0;
     qint64 position = 0;
-    qint64 fileSize = 0;
+    qint64 size = 0;
     quint64 clock = 0;
     bool failed = false;
     Window windows[2];
@@ -50,7 +50,7 @@ voidpf openFile(voidpf, const void *filename, int mode)
     char start[4];
     if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && memcmp(start, "PK\x05\x06", 4) == 0)
         file->lead = 1;
-    file->fileSize = ::lseek(fd, 0, SEEK_END) + file->lead;
+    file->size = ::lseek(fd, 0, SEEK_END) + file->lead;
     return file;
 }
 
@@ -112,17 +112,6 @@ uLong writeFile(voidpf, voidpf, const void *, uLong)
     return 0;
 }
 
-ZPOS64_T tellFile(voidpf, voidpf stream)
-{
-    return ZPOS64_T(static_cast<WindowedFile *>(stream)->position);
-}
-
-long seekFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto *file = static_cast<WindowedFile *>(stream);
-    return ZipSupport::seek(&file->position, file->fileSize, offset, origin);
-}
-
 int closeFile(voidpf, voidpf stream)
 {
     auto *file = static_cast<WindowedFile *>(stream);
@@ -140,14 +129,7 @@ int errorFile(voidpf, voidpf stream)
 
 unzFile ZipSupport::open(const QString &path)
 {
-    zlib_filefunc64_def functions{};
-    functions.zopen64_file = openFile;
-    functions.zread_file = readFile;
-    functions.zwrite_file = writeFile;
-    functions.ztell64_file = tellFile;
-    functions.zseek64_file = seekFile;
-    functions.zclose_file = closeFile;
-    functions.zerror_file = errorFile;
+    zlib_filefunc64_def functions = fileFunctions<WindowedFile>(openFile, readFile, writeFile, closeFile, errorFile);
     return unzOpen2_64(path.toLocal8Bit().constData(), &functions);
 }
 
@@ -251,19 +233,33 @@ quint64 ZipSupport::littleEndian(const char *p, int size)
     return value;
 }
 
-bool ZipSupport::readAt(int fd, char *out, qint64 size, qint64 at)
+// Runs io (pread or pwrite) until size bytes have moved; done counts them, also on a failure.
+template <typename Io, typename Byte>
+static bool transferAt(Io io, int fd, Byte *bytes, qint64 size, qint64 at, qint64 *done)
 {
     while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size_t(size), at);
+        const ssize_t n = io(fd, bytes, size_t(size), at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        out += n;
+        bytes += n;
         size -= n;
         at += n;
+        if (done)
+            *done += n;
     }
     return true;
+}
+
+bool ZipSupport::readAt(int fd, char *out, qint64 size, qint64 at)
+{
+    return transferAt(::pread, fd, out, size, at, nullptr);
+}
+
+bool ZipSupport::writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 *done)
+{
+    return transferAt(::pwrite, fd, in, size, at, done);
 }
 
 int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity)

@@ -48,6 +48,28 @@ public:
     // or leaves it and gives -1 for an unknown origin or a target before the start.
     static long seek(qint64 *position, qint64 size, quint64 offset, int origin);
 
+    // minizip's file functions over a Stream struct with position and size members: tell and
+    // seek by the rule above, the others as given.
+    template <typename Stream>
+    static zlib_filefunc64_def fileFunctions(open64_file_func open, read_file_func read, write_file_func write,
+                                             close_file_func close, testerror_file_func error)
+    {
+        zlib_filefunc64_def functions{};
+        functions.zopen64_file = open;
+        functions.zread_file = read;
+        functions.zwrite_file = write;
+        functions.ztell64_file = [](voidpf, voidpf stream) {
+            return ZPOS64_T(static_cast<Stream *>(stream)->position);
+        };
+        functions.zseek64_file = [](voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+            auto *file = static_cast<Stream *>(stream);
+            return seek(&file->position, file->size, offset, origin);
+        };
+        functions.zclose_file = close;
+        functions.zerror_file = error;
+        return functions;
+    }
+
     // minizip's result number put into one of its message formats ("Error %d ...").
     static QByteArray minizipError(const char *format, int error);
 
@@ -55,6 +77,8 @@ public:
     static quint64 littleEndian(const char *p, int size);
     // Reads exactly size bytes at offset at of fd; false on an error or an early end.
     static bool readAt(int fd, char *out, qint64 size, qint64 at);
+    // Writes size bytes at offset at of fd; done, if given, counts those that reached the file.
+    static bool writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 *done = nullptr);
 
     // unzLocateFile, with a walk of the entries for names it refuses by length.
     static int locateFile(unzFile zip, const QByteArray &name, int caseSensitivity);

@@ -38,24 +38,6 @@ constexpr qint64 searchWindow = 0xFFFF + 22 + 1024;
 constexpr auto littleEndian = ZipSupport::littleEndian;
 constexpr auto readAt = ZipSupport::readAt;
 
-// done counts the bytes that reached the file, also when the write fails partway.
-bool writeFully(int fd, const char *in, qint64 size, qint64 at, qint64 *done = nullptr)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, in, size_t(size), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        in += n;
-        size -= n;
-        at += n;
-        if (done)
-            *done += n;
-    }
-    return true;
-}
-
 // Writes a then b, in one call while the system takes them whole.
 bool writeFully(int fd, const char *a, qint64 aSize, const char *b, qint64 bSize, qint64 at, qint64 *done)
 {
@@ -134,7 +116,7 @@ struct ZipArchiveFile
         if (pending.empty())
             return !failed;
         qint64 done = 0;
-        if (!writeFully(fd, pending.data(), qint64(pending.size()), pendingStart, &done))
+        if (!ZipSupport::writeAt(fd, pending.data(), qint64(pending.size()), pendingStart, &done))
             failed = true;
         written = written || done > 0;
         pending.clear();
@@ -313,7 +295,7 @@ struct ZipArchiveFile
         if (!written)
             return true;
         const qint64 from = tailOffset - cacheStart;
-        return writeFully(fd, cache.constData() + from, cache.size() - from, tailOffset)
+        return ZipSupport::writeAt(fd, cache.constData() + from, cache.size() - from, tailOffset)
             && ::ftruncate(fd, originalSize) == 0;
     }
 };
@@ -386,17 +368,6 @@ uLong writeArchive(voidpf, voidpf stream, const void *buffer, uLong length)
     const char *bytes = static_cast<const char *>(buffer);
     file->endsWithNoComment = length == 2 && bytes[0] == 0 && bytes[1] == 0;
     return file->writeBytes(bytes, qint64(length)) ? length : 0;
-}
-
-ZPOS64_T tellArchive(voidpf, voidpf stream)
-{
-    return ZPOS64_T(static_cast<ZipArchiveFile *>(stream)->position);
-}
-
-long seekArchive(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto *file = static_cast<ZipArchiveFile *>(stream);
-    return ZipSupport::seek(&file->position, file->size, offset, origin);
 }
 
 // The descriptor stays open after minizip is done: a failed addition still restores through it.
@@ -730,14 +701,8 @@ bool ZipWriter::zwOpen(const QString &path, bool append)
         if (!openArchiveFile(path, mode == APPEND_STATUS_ADDINZIP))
             return false;
     }
-    zlib_filefunc64_def functions{};
-    functions.zopen64_file = openArchive;
-    functions.zread_file = readArchive;
-    functions.zwrite_file = writeArchive;
-    functions.ztell64_file = tellArchive;
-    functions.zseek64_file = seekArchive;
-    functions.zclose_file = closeArchive;
-    functions.zerror_file = errorArchive;
+    zlib_filefunc64_def functions = ZipSupport::fileFunctions<ZipArchiveFile>(openArchive, readArchive, writeArchive,
+                                                                              closeArchive, errorArchive);
     functions.opaque = m_file.get();
     if (mode == APPEND_STATUS_ADDINZIP && m_file->plain) {
         // minizip takes the current position as the start of what it writes.
