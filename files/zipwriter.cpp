@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
+#include <minizip/zip.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
