@@ -2,7 +2,7 @@
 
 #include "zipreaderengine_p.h"
 
-// Lines begin as they always have for this class: its name, the operation and a colon.
+// This class's lines begin as they always have: its name, and for extraction the operation too.
 static const ZipReaderEngine::Names engineNames = {
     "UnZipFile::",
     "UnZipFile::",

@@ -28,7 +28,7 @@ class ZipReader : public OmbrixObject
     Q_PROPERTY(QStringList folderNames READ folderNames NOTIFY folderNamesChanged)
 
 public:
-    // minizip's unzip result codes (checked against minizip's own where the archive is read).
+    // minizip's unzip result codes, written out so that this header needs no minizip.
     enum Result {
         EndOfListOfFile = -100,
         ErrNo = -1,

@@ -361,6 +361,31 @@ private slots:
         QCOMPARE(QFileInfo(dir.filePath("top/dir/f.txt")).lastModified(), QDateTime::fromSecsSinceEpoch(1391163630));
     }
 
+    // UnZipFile reads through ZipReader's engine: its lines fall under the file category, an empty
+    // archive is no failure, and case rule 0 folds ASCII letters as ZipReader's look-up does.
+    void unzipFollowsReader()
+    {
+        MessageCapture capture;
+        UnZipFile unzip;
+        QVERIFY(unzip.open(fixture("emptied.zip")));
+        QVERIFY(unzip.entryList().isEmpty());
+        QVERIFY(capture.texts().isEmpty());
+
+        QVERIFY(unzip.open(fixture("basic.zip")));
+        QVERIFY(unzip.locateFile("DOCS/A.TXT", 0));
+        QVERIFY(unzip.locateFile("DOCS/A.TXT", 2));
+        QVERIFY(!unzip.locateFile("DOCS/A.TXT", 1));
+        QVERIFY(unzip.locateFile("docs/a.txt", 1));
+
+        QVERIFY(unzip.open(fixture("crc.zip")));
+        QDir dir(m_temp.filePath("unzip-crc"));
+        QVERIFY(!unzip.extractAll(dir));
+        const QStringList critical = capture.texts(QString(), QtCriticalMsg);
+        QVERIFY(!critical.isEmpty());
+        QCOMPARE(capture.texts("Velmora.Ombrix.File", QtCriticalMsg), critical);
+        QVERIFY(capture.contains("UnZipFile::extractCurrentFile:unzCloseCurrentFile error: -105"));
+    }
+
     void dates()
     {
         ZipReader reader;
