@@ -26,6 +26,22 @@ QDebug operator<<(QDebug debug, Lead lead)
 
 } // namespace
 
+// Marks an extraction under way; the outermost one, as it ends, does a close asked for meanwhile.
+struct ZipReaderEngine::Running
+{
+    explicit Running(ZipReaderEngine *engine)
+        : engine(engine)
+    {
+        ++engine->m_running;
+    }
+    ~Running()
+    {
+        if (--engine->m_running == 0 && engine->m_closeWhenDone)
+            engine->close();
+    }
+    ZipReaderEngine *engine;
+};
+
 ZipReaderEngine::ZipReaderEngine(const Names &names, int bufferSize)
     : m_names(names)
     , m_bufferSize(bufferSize)
@@ -54,6 +70,11 @@ bool ZipReaderEngine::open(const QString &path)
 
 void ZipReaderEngine::close()
 {
+    if (m_running > 0) {
+        m_closeWhenDone = true;
+        return;
+    }
+    m_closeWhenDone = false;
     if (!m_zip)
         return;
     unzClose(m_zip);
@@ -66,9 +87,35 @@ bool ZipReaderEngine::isOpen() const
     return m_zip != nullptr;
 }
 
+bool ZipReaderEngine::refused(const char *lead) const
+{
+    if (!m_telling)
+        return false;
+    qCWarning(FRAMEWORK_FILE) << Lead{lead} << "Refused during an extraction";
+    return true;
+}
+
+void ZipReaderEngine::tellProgress(const QString &name, const QString &outputPath, double percent)
+{
+    if (!m_progress)
+        return;
+    m_telling = true;
+    m_progress(name, outputPath, percent);
+    m_telling = false;
+}
+
+void ZipReaderEngine::tellError(const QString &name, const QString &outputPath, int result)
+{
+    if (!m_error)
+        return;
+    m_telling = true;
+    m_error(name, outputPath, result);
+    m_telling = false;
+}
+
 bool ZipReaderEngine::gotoFirstFile()
 {
-    if (!m_zip)
+    if (!m_zip || refused(m_names.gotoFirstFile))
         return false;
     unz_global_info64 info{};
     int result = unzGetGlobalInfo64(m_zip, &info);
@@ -123,7 +170,7 @@ QString ZipReaderEngine::currentFileName()
 
 bool ZipReaderEngine::locateFile(const QString &name, int caseSensitivity)
 {
-    if (!m_zip)
+    if (!m_zip || refused(m_names.locateFile))
         return false;
     if (ZipSupport::locateFile(m_zip, name.toLocal8Bit(), caseSensitivity) != UNZ_OK) {
         qCDebug(FRAMEWORK_FILE) << Lead{m_names.locateFile} << "File not found:" << name;
@@ -134,8 +181,9 @@ bool ZipReaderEngine::locateFile(const QString &name, int caseSensitivity)
 
 bool ZipReaderEngine::extractCurrentFile(const QString &outputPath)
 {
-    if (!m_zip)
+    if (!m_zip || refused(m_names.extractCurrentFile))
         return false;
+    const Running running(this);
     unz_file_info64 info{};
     char nameBuffer[ZipSupport::nameBufferSize];
     QByteArray extra;
@@ -146,8 +194,7 @@ bool ZipReaderEngine::extractCurrentFile(const QString &outputPath)
     }
     const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
     const auto fail = [&](int error) {
-        if (m_error)
-            m_error(name, outputPath, error);
+        tellError(name, outputPath, error);
         return false;
     };
     Zip64Entry zip64;
@@ -180,8 +227,7 @@ bool ZipReaderEngine::extractCurrentFile(const QString &outputPath)
 
     const quint64 size = info.uncompressed_size;
     const auto progress = [&](quint64 written) {
-        if (m_progress)
-            m_progress(name, outputPath, size ? double(written) / double(size) * 100.0 : 0.0);
+        tellProgress(name, outputPath, size ? double(written) / double(size) * 100.0 : 0.0);
     };
     result = ZipSupport::copyEntry(data, file, size, m_bufferSize, progress, &reason);
     file.close();
@@ -195,8 +241,7 @@ bool ZipReaderEngine::extractCurrentFile(const QString &outputPath)
     const QDateTime modified = ZipSupport::entryDateTime(info.tmu_date);
     if (modified.isValid())
         FileUtility::setDateTime(outputPath, modified, modified);
-    if (m_progress)
-        m_progress(name, outputPath, 100);
+    tellProgress(name, outputPath, 100);
     return true;
 }
 
@@ -236,12 +281,15 @@ unz_file_info64 ZipReaderEngine::currentFileInfo()
 
 bool ZipReaderEngine::extractAll(const QDir &dir, const QString &basePath, bool caseSensitive)
 {
+    if (refused(m_names.extractAll))
+        return false;
     const QString base = QDir::cleanPath(basePath);
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     bool ok = true;
     QSet<QString> madeFolders;
     if (!gotoFirstFile())
         return ok;
+    const Running running(this);
     do {
         const QString name = currentFileName();
         if (ZipSupport::leavesTarget(name)) {

@@ -45,6 +45,7 @@ public:
 
     // Closes an open archive, then opens path; no line of its own when it cannot.
     bool open(const QString &path);
+    // Asked from within a listener, the close waits until the extraction under way has ended.
     void close();
     bool isOpen() const;
 
@@ -64,11 +65,23 @@ public:
     QByteArray readFile();
 
 private:
+    struct Running;
+
+    // A call from within a listener would move the entry being extracted: refused, with a line.
+    bool refused(const char *lead) const;
+    void tellProgress(const QString &name, const QString &outputPath, double percent);
+    void tellError(const QString &name, const QString &outputPath, int result);
+
     Names m_names;
     int m_bufferSize;
     Progress m_progress;
     Error m_error;
     unzFile m_zip = nullptr;
+    // Extractions under way (extractAll runs extractCurrentFile), whether a listener is being
+    // told, and a close asked for meanwhile.
+    int m_running = 0;
+    bool m_telling = false;
+    bool m_closeWhenDone = false;
     // The open archive's path: entries with Zip64 fields are read from it directly.
     QString m_path;
 };

@@ -217,6 +217,33 @@ private slots:
         QVERIFY(capture.contains("bool ZipReader::extractCurrentFile(const QString) Error opening:"));
     }
 
+    // A progress handler that reads, lists, extracts or closes the reader does not disturb the
+    // extraction under way: its calls are refused and the close waits for the end.
+    void callsFromProgress()
+    {
+        MessageCapture capture;
+        ZipReader reader;
+        reader.setPath(fixture("basic.zip"));
+        const QString out = m_temp.filePath("reentered");
+        QStringList answers;
+        connect(&reader, &ZipReader::progress, this, [&](const QString &name) {
+            if (name != "big.bin")
+                return;
+            answers << reader.readTextFile("c.txt") << reader.fileNames().join(',')
+                    << QString::number(reader.extractAll(m_temp.filePath("nested")))
+                    << QString::number(reader.exists("c.txt"));
+            reader.close();
+        });
+        QVERIFY(reader.extractAll(out));
+        QVERIFY(!reader.isOpen());
+        QCOMPARE(QSet<QString>(answers.begin(), answers.end()), QSet<QString>({"", "0"}));
+        QCOMPARE(tree(out).size(), 7);
+        QCOMPARE(readAll(out + "/big.bin").size(), 10000);
+        QVERIFY(!QFileInfo::exists(m_temp.filePath("nested")));
+        QVERIFY(capture.contains("Refused during an extraction"));
+        QCOMPARE(reader.readTextFile("c.txt"), QString("gamma"));
+    }
+
     void baseFolders_data()
     {
         QTest::addColumn<QString>("base");
