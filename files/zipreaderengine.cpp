@@ -42,6 +42,15 @@ struct ZipReaderEngine::Running
     ZipReaderEngine *engine;
 };
 
+// The entry being read: its record (with the real sizes of a Zip64 entry), name and data.
+struct ZipReaderEngine::Entry
+{
+    unz_file_info64 info{};
+    QString name;
+    Zip64Entry zip64;
+    ZipSupport::EntryData data;
+};
+
 ZipReaderEngine::ZipReaderEngine(const Names &names, int bufferSize)
     : m_names(names)
     , m_bufferSize(bufferSize)
@@ -93,24 +102,6 @@ bool ZipReaderEngine::refused(const char *lead) const
         return false;
     qCWarning(FRAMEWORK_FILE) << Lead{lead} << "Refused during an extraction";
     return true;
-}
-
-void ZipReaderEngine::tellProgress(const QString &name, const QString &outputPath, double percent)
-{
-    if (!m_progress)
-        return;
-    m_telling = true;
-    m_progress(name, outputPath, percent);
-    m_telling = false;
-}
-
-void ZipReaderEngine::tellError(const QString &name, const QString &outputPath, int result)
-{
-    if (!m_error)
-        return;
-    m_telling = true;
-    m_error(name, outputPath, result);
-    m_telling = false;
 }
 
 bool ZipReaderEngine::gotoFirstFile()
@@ -179,69 +170,78 @@ bool ZipReaderEngine::locateFile(const QString &name, int caseSensitivity)
     return true;
 }
 
+int ZipReaderEngine::openEntry(const char *lead, Entry *entry, bool *dataError)
+{
+    *dataError = false;
+    char nameBuffer[ZipSupport::nameBufferSize];
+    QByteArray extra;
+    int result = ZipSupport::currentFileInfo(m_zip, &entry->info, nameBuffer, &extra);
+    if (result != UNZ_OK) {
+        qCCritical(FRAMEWORK_FILE) << Lead{lead} << "unzGetCurrentFileInfo64" << result;
+        return result;
+    }
+    entry->name = ZipSupport::decodeName(nameBuffer, entry->info.size_filename);
+    QString reason;
+    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &entry->info, &entry->zip64, &entry->data, &reason);
+    if (result == UNZ_OK)
+        return result;
+    if (reason.isEmpty()) {
+        qCCritical(FRAMEWORK_FILE) << Lead{lead} << "unzOpenCurrentFile" << result;
+    } else {
+        qCCritical(FRAMEWORK_FILE) << Lead{lead} << reason.toUtf8().constData() << "Extracting:" << entry->name;
+        *dataError = true;
+    }
+    return result;
+}
+
 bool ZipReaderEngine::extractCurrentFile(const QString &outputPath)
 {
     if (!m_zip || refused(m_names.extractCurrentFile))
         return false;
     const Running running(this);
-    unz_file_info64 info{};
-    char nameBuffer[ZipSupport::nameBufferSize];
-    QByteArray extra;
-    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "unzGetCurrentFileInfo64" << result;
-        return false;
-    }
-    const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
+    Entry entry;
+    bool dataError = false;
+    const int opened = openEntry(m_names.extractCurrentFile, &entry, &dataError);
     const auto fail = [&](int error) {
-        tellError(name, outputPath, error);
+        tell(m_error, entry.name, outputPath, error);
         return false;
     };
-    Zip64Entry zip64;
-    ZipSupport::EntryData data;
-    QString reason;
-    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
-    if (result != UNZ_OK) {
-        if (reason.isEmpty()) {
-            qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "unzOpenCurrentFile" << result;
-            return false;
-        }
-        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << reason.toUtf8().constData()
-                                   << "Extracting:" << name;
-        return fail(result);
-    }
+    if (opened != UNZ_OK)
+        return dataError ? fail(opened) : false;
     QString ignored;
-    if (ZipSupport::beyondReadLimits(info)) {
-        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "Beyond the zip limits:" << name
-                                   << "Size:" << info.uncompressed_size;
-        data.close(&ignored);
+    if (ZipSupport::beyondReadLimits(entry.info)) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "Beyond the zip limits:" << entry.name
+                                   << "Size:" << entry.info.uncompressed_size;
+        entry.data.close(&ignored);
         return fail(UNZ_BADZIPFILE);
     }
 
     QFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << "Error opening:" << outputPath;
-        data.close(&ignored);
+        entry.data.close(&ignored);
         return false;
     }
 
-    const quint64 size = info.uncompressed_size;
+    const quint64 size = entry.info.uncompressed_size;
+    QString reason;
     const auto progress = [&](quint64 written) {
-        tellProgress(name, outputPath, size ? double(written) / double(size) * 100.0 : 0.0);
+        tell(m_progress, entry.name, outputPath, size ? double(written) / double(size) * 100.0 : 0.0);
     };
-    result = ZipSupport::copyEntry(data, file, size, m_bufferSize, progress, &reason);
+    const int result = ZipSupport::copyEntry(entry.data, file, size, m_bufferSize, progress, &reason);
     file.close();
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE) << Lead{m_names.extractCurrentFile} << reason.toUtf8().constData()
-                                   << "Extracting:" << name << " to " << outputPath << "Buffer size:" << m_bufferSize;
+                                   << "Extracting:" << entry.name << " to " << outputPath << "Buffer size:"
+                                   << m_bufferSize;
         ZipSupport::removeRegularFile(outputPath);
         return fail(result);
     }
 
-    const QDateTime modified = ZipSupport::entryDateTime(info.tmu_date);
+    const QDateTime modified = ZipSupport::entryDateTime(entry.info.tmu_date);
     if (modified.isValid())
         FileUtility::setDateTime(outputPath, modified, modified);
-    tellProgress(name, outputPath, 100);
+    tell(m_progress, entry.name, outputPath, 100.0);
     return true;
 }
 
@@ -334,39 +334,23 @@ QByteArray ZipReaderEngine::readFile()
 {
     if (!m_zip)
         return QByteArray();
-    unz_file_info64 info{};
-    char nameBuffer[ZipSupport::nameBufferSize];
-    QByteArray extra;
-    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << "unzGetCurrentFileInfo64" << result;
+    Entry entry;
+    bool dataError = false;
+    if (openEntry(m_names.readFile, &entry, &dataError) != UNZ_OK)
         return QByteArray();
-    }
-    const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
-    Zip64Entry zip64;
-    ZipSupport::EntryData data;
-    QString reason;
-    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
-    if (result != UNZ_OK) {
-        if (reason.isEmpty())
-            qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << "unzOpenCurrentFile" << result;
-        else
-            qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << reason.toUtf8().constData() << "Extracting:"
-                                       << name;
-        return QByteArray();
-    }
-    if (info.uncompressed_size > quint64(ZipSupport::maxReadSize)) {
-        qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << "Entry too large:" << name << "Size:"
-                                   << info.uncompressed_size;
+    if (entry.info.uncompressed_size > quint64(ZipSupport::maxReadSize)) {
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << "Entry too large:" << entry.name << "Size:"
+                                   << entry.info.uncompressed_size;
         QString ignored;
-        data.close(&ignored);
+        entry.data.close(&ignored);
         return QByteArray();
     }
     QByteArray bytes;
-    result = ZipSupport::readEntry(data, info.uncompressed_size, &bytes, &reason);
+    QString reason;
+    const int result = ZipSupport::readEntry(entry.data, entry.info.uncompressed_size, &bytes, &reason);
     if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << reason.toUtf8().constData() << "Extracting:" << name
-                                   << "Size:" << info.uncompressed_size;
+        qCCritical(FRAMEWORK_FILE) << Lead{m_names.readFile} << reason.toUtf8().constData() << "Extracting:"
+                                   << entry.name << "Size:" << entry.info.uncompressed_size;
         return QByteArray();
     }
     return bytes;

@@ -66,11 +66,23 @@ public:
 
 private:
     struct Running;
+    struct Entry;
+
+    // Opens the current entry for reading; a failure is logged under lead, and *dataError says
+    // whether it was a read of the entry's data (which the error listener hears of).
+    int openEntry(const char *lead, Entry *entry, bool *dataError);
 
     // A call from within a listener would move the entry being extracted: refused, with a line.
     bool refused(const char *lead) const;
-    void tellProgress(const QString &name, const QString &outputPath, double percent);
-    void tellError(const QString &name, const QString &outputPath, int result);
+    template <typename Listener, typename... Args>
+    void tell(const Listener &listener, const Args &...args)
+    {
+        if (!listener)
+            return;
+        m_telling = true;
+        listener(args...);
+        m_telling = false;
+    }
 
     Names m_names;
     int m_bufferSize;
