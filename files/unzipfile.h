@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QStringList>
 
-#include <minizip/unzip.h>
+#include <memory>
 
-// Lean unzip for native code: open an archive, list it, extract it below a folder.
+class ZipReaderEngine;
+
+// Lean unzip for native code: open an archive, list it, extract it below a folder. It reads
+// through ZipReader's engine, so it follows ZipReader's rules and refusals.
 class UnZipFile : public QObject
 {
     Q_OBJECT
@@ -31,9 +34,7 @@ public:
     bool extractAll(QDir &dir);
 
 private:
-    unzFile m_zip = nullptr;
-    // The open archive's path: entries with Zip64 fields are read from it directly.
-    QString m_path;
+    std::unique_ptr<ZipReaderEngine> m_engine;
 };
 
 #endif

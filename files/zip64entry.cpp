@@ -1,6 +1,6 @@
-#include "zip64entry.h"
+#include "zip64entry_p.h"
 
-#include "zipsupport.h"
+#include "zipsupport_p.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,28 +16,9 @@ constexpr quint32 marker16 = 0xFFFFu;
 constexpr int centralHeaderSize = 46;
 constexpr int localHeaderSize = 30;
 
-quint64 littleEndian(const char *p, int size)
-{
-    quint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | quint8(p[i]);
-    return value;
-}
-
-bool readAt(int fd, char *out, qint64 size, qint64 at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size_t(size), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        out += n;
-        size -= n;
-        at += n;
-    }
-    return true;
-}
+// The header readers shared with the other zip classes, by their short names.
+constexpr auto littleEndian = ZipSupport::littleEndian;
+constexpr auto readAt = ZipSupport::readAt;
 
 // The 0x0001 block of extra data: its start and length, or -1. A block that runs past the end
 // ends the walk, unless it is the field itself (it is then reported, and resolve refuses it).

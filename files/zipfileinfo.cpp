@@ -1,25 +1,28 @@
 #include "zipfileinfo.h"
 
-#include "zipsupport.h"
+#include "zipsupport_p.h"
 
 ZipFileInfo::ZipFileInfo(QObject *parent)
     : OmbrixObject(parent)
+    , m_info(std::make_unique<unz_file_info64>())
 {
 }
 
 ZipFileInfo::ZipFileInfo(const QString &filePath, const unz_file_info64 &info, QObject *parent)
     : OmbrixObject(parent)
     , m_fileInfo(filePath)
-    , m_info(info)
+    , m_info(std::make_unique<unz_file_info64>(info))
 {
 }
+
+ZipFileInfo::~ZipFileInfo() = default;
 
 void ZipFileInfo::setFilePath(const QString &filePath, const unz_file_info64 &info)
 {
     if (filePath == m_fileInfo.filePath())
         return;
     m_fileInfo.setFile(filePath);
-    m_info = info;
+    *m_info = info;
     emit filePathChanged();
 }
 
@@ -45,22 +48,22 @@ QString ZipFileInfo::suffix() const
 
 qint64 ZipFileInfo::size() const
 {
-    return qint64(m_info.uncompressed_size);
+    return qint64(m_info->uncompressed_size);
 }
 
 qint64 ZipFileInfo::compressedSize() const
 {
-    return qint64(m_info.compressed_size);
+    return qint64(m_info->compressed_size);
 }
 
 uint ZipFileInfo::crc() const
 {
-    return uint(m_info.crc);
+    return uint(m_info->crc);
 }
 
 QDateTime ZipFileInfo::lastModified() const
 {
     if (m_fileInfo.filePath().isEmpty())
         return QDateTime();
-    return ZipSupport::entryDateTime(m_info.tmu_date);
+    return ZipSupport::entryDateTime(m_info->tmu_date);
 }

@@ -6,7 +6,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <minizip/unzip.h>
+#include <memory>
+
+// minizip's record of one entry; its fields are known only to the sources that read archives.
+typedef struct unz_file_info64_s unz_file_info64;
 
 // Description of one zip archive entry: name parts, sizes, CRC and modification time.
 class ZipFileInfo : public OmbrixObject
@@ -25,6 +28,7 @@ class ZipFileInfo : public OmbrixObject
 public:
     explicit ZipFileInfo(QObject *parent = nullptr);
     ZipFileInfo(const QString &filePath, const unz_file_info64 &info, QObject *parent = nullptr);
+    ~ZipFileInfo() override;
 
     void setFilePath(const QString &filePath, const unz_file_info64 &info);
 
@@ -42,7 +46,8 @@ signals:
 
 private:
     QFileInfo m_fileInfo;
-    unz_file_info64 m_info{};
+    // A copy of the entry's record, all zero without an entry.
+    std::unique_ptr<unz_file_info64> m_info;
 };
 
 #endif

@@ -3,24 +3,44 @@
 #include "fileutility.h"
 #include "jsonutility.h"
 #include "loggingcategories.h"
-#include "zip64entry.h"
 #include "zipfileinfo.h"
-#include "zipsupport.h"
+#include "zipreaderengine_p.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
-static QByteArray minizipError(const char *format, int error)
-{
-    return QString::asprintf(format, error).toUtf8();
-}
+static_assert(ZipReader::EndOfListOfFile == UNZ_END_OF_LIST_OF_FILE && ZipReader::ErrNo == UNZ_ERRNO
+                  && ZipReader::EndOfFile == UNZ_EOF && ZipReader::ParameterError == UNZ_PARAMERROR
+                  && ZipReader::BadZipFile == UNZ_BADZIPFILE && ZipReader::InternalError == UNZ_INTERNALERROR
+                  && ZipReader::CrcError == UNZ_CRCERROR,
+              "ZipReader::Result holds minizip's codes");
+
+// The lines of the engine's operations begin with these signatures, as the log has always shown them.
+static const ZipReaderEngine::Names engineNames = {
+    "bool ZipReader::gotoFirstFile() ",
+    "bool ZipReader::gotoNextFile() ",
+    "QString ZipReader::currentFileName() ",
+    "bool ZipReader::locateFile(const QString &, int) ",
+    "bool ZipReader::extractCurrentFile(const QString) ",
+    "QDateTime ZipReader::currentFileDateTime() ",
+    "unz_file_info64 ZipReader::currentFileInfo() ",
+    "bool ZipReader::extractAll(QDir &, const QString &) ",
+    "QByteArray ZipReader::readFile() ",
+};
 
 ZipReader::ZipReader(QObject *parent)
     : OmbrixObject(parent)
 {
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO;
     qRegisterMetaType<ZipReader::Result>("ZipReader::Result");
+    m_engine = std::make_unique<ZipReaderEngine>(engineNames, m_bufferSize);
+    m_engine->setListeners(
+        [this](const QString &name, const QString &outputPath, double percent) {
+            emit progress(name, outputPath, percent);
+        },
+        [this](const QString &name, const QString &outputPath, int result) {
+            emit error(name, outputPath, Result(result));
+        });
 }
 
 ZipReader::~ZipReader()
@@ -61,7 +81,7 @@ void ZipReader::setCaseSensitive(bool caseSensitive)
 
 bool ZipReader::isOpen() const
 {
-    return m_zip != nullptr;
+    return m_engine->isOpen();
 }
 
 int ZipReader::caseSensitivity() const
@@ -167,14 +187,12 @@ QVariantMap ZipReader::readJsonFile(const QString &fileName)
 
 bool ZipReader::zrOpen(const QString &path)
 {
-    zrClose();
-    m_zip = ZipSupport::open(path);
-    return m_zip != nullptr;
+    return m_engine->open(path);
 }
 
 bool ZipReader::zrOpen()
 {
-    if (m_zip)
+    if (m_engine->isOpen())
         return true;
     if (!exists())
         return false;
@@ -187,10 +205,7 @@ bool ZipReader::zrOpen()
 
 void ZipReader::zrClose()
 {
-    if (!m_zip)
-        return;
-    unzClose(m_zip);
-    m_zip = nullptr;
+    m_engine->close();
 }
 
 QStringList ZipReader::entriesList(QDir::Filter filter)
@@ -218,64 +233,22 @@ QStringList ZipReader::entriesList(QDir::Filter filter)
 
 bool ZipReader::gotoFirstFile()
 {
-    if (!m_zip)
-        return false;
-    unz_global_info64 info{};
-    int result = unzGetGlobalInfo64(m_zip, &info);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO
-                                   << minizipError("Error %d with zipfile in unzGetGlobalInfo \n", result).constData();
-        return false;
-    }
-    // An archive without entries is not damaged: nothing to report.
-    if (info.number_entry == 0)
-        return false;
-    result = unzGoToFirstFile(m_zip);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO
-                                   << minizipError("Error %d with zipfile in unzGoToFirstFile \n", result).constData();
-        return false;
-    }
-    return true;
+    return m_engine->gotoFirstFile();
 }
 
 bool ZipReader::gotoNextFile()
 {
-    if (!m_zip)
-        return false;
-    const int result = unzGoToNextFile(m_zip);
-    if (result == UNZ_OK)
-        return true;
-    if (result != UNZ_END_OF_LIST_OF_FILE)
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO
-                                   << minizipError("Error %d with zipfile in unzGoToNextFile \n", result).constData();
-    return false;
+    return m_engine->gotoNextFile();
 }
 
 QString ZipReader::currentFileName()
 {
-    if (!m_zip)
-        return QString();
-    char name[ZipSupport::nameBufferSize];
-    unz_file_info64 info{};
-    const int result = unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO
-                                   << minizipError("Error %d with zipfile in unzGetCurrentFileInfo \n", result).constData();
-        return QString();
-    }
-    return ZipSupport::decodeName(name, info.size_filename);
+    return m_engine->currentFileName();
 }
 
 bool ZipReader::locateFile(const QString &name, int caseSensitivity)
 {
-    if (!m_zip)
-        return false;
-    if (ZipSupport::locateFile(m_zip, name.toLocal8Bit(), caseSensitivity) != UNZ_OK) {
-        qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "File not found:" << name;
-        return false;
-    }
-    return true;
+    return m_engine->locateFile(name, caseSensitivity);
 }
 
 bool ZipReader::extractFile(const QString &name, int caseSensitivity, const QString &outputPath)
@@ -285,188 +258,29 @@ bool ZipReader::extractFile(const QString &name, int caseSensitivity, const QStr
 
 bool ZipReader::extractCurrentFile(const QString outputPath)
 {
-    if (!m_zip)
-        return false;
-    unz_file_info64 info{};
-    char nameBuffer[ZipSupport::nameBufferSize];
-    QByteArray extra;
-    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzGetCurrentFileInfo64" << result;
-        return false;
-    }
-    const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
-    Zip64Entry zip64;
-    ZipSupport::EntryData data;
-    QString reason;
-    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
-    if (result != UNZ_OK) {
-        if (reason.isEmpty()) {
-            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzOpenCurrentFile" << result;
-        } else {
-            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << reason.toUtf8().constData() << "Extracting:" << name;
-            emit error(name, outputPath, Result(result));
-        }
-        return false;
-    }
-    QString ignored;
-    if (ZipSupport::beyondReadLimits(info)) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Beyond the zip limits:" << name << "Size:"
-                                   << info.uncompressed_size;
-        data.close(&ignored);
-        emit error(name, outputPath, BadZipFile);
-        return false;
-    }
-
-    QFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Error opening:" << outputPath;
-        data.close(&ignored);
-        return false;
-    }
-
-    const quint64 size = info.uncompressed_size;
-    result = ZipSupport::copyEntry(
-        data, file, size, m_bufferSize,
-        [&](quint64 written) {
-            emit progress(name, outputPath, size ? double(written) / double(size) * 100.0 : 0.0);
-        },
-        &reason);
-    file.close();
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << reason.toUtf8().constData() << "Extracting:" << name << " to "
-                                   << outputPath << "Buffer size:" << m_bufferSize;
-        ZipSupport::removeRegularFile(outputPath);
-        emit error(name, outputPath, Result(result));
-        return false;
-    }
-
-    const QDateTime modified = ZipSupport::entryDateTime(info.tmu_date);
-    if (modified.isValid())
-        FileUtility::setDateTime(outputPath, modified, modified);
-    emit progress(name, outputPath, 100);
-    return true;
+    return m_engine->extractCurrentFile(outputPath);
 }
 
 QDateTime ZipReader::currentFileDateTime()
 {
-    if (!m_zip)
-        return QDateTime();
-    unz_file_info64 info{};
-    const int result = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO
-                                   << minizipError("Error %d with zipfile in unzGetCurrentFileInfo \n", result).constData();
-        return QDateTime();
-    }
-    return ZipSupport::entryDateTime(info.tmu_date);
+    return m_engine->currentFileDateTime();
 }
 
 unz_file_info64 ZipReader::currentFileInfo()
 {
-    unz_file_info64 info{};
-    if (!m_zip)
-        return info;
-    QByteArray extra;
-    const int result = ZipSupport::currentFileInfo(m_zip, &info, nullptr, &extra);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO
-                                   << minizipError("Error %d with zipfile in unzGetCurrentFileInfo \n", result).constData();
-        return unz_file_info64{};
-    }
-    // A damaged Zip64 field leaves the markers, which say the sizes are unknown.
-    if (Zip64Entry::hasField(extra))
-        Zip64Entry::resolveSizes(extra, &info);
-    return info;
+    return m_engine->currentFileInfo();
 }
 
 bool ZipReader::extractAll(QDir &dir, const QString &basePath)
 {
-    const QString base = QDir::cleanPath(basePath);
-    const Qt::CaseSensitivity cs = m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    bool ok = true;
-    QSet<QString> madeFolders;
-    if (gotoFirstFile()) {
-        do {
-            const QString name = currentFileName();
-            if (ZipSupport::leavesTarget(name)) {
-                qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Entry outside the target folder:" << name;
-                continue;
-            }
-            const QString cleaned = QDir::cleanPath(name);
-            QString relative = cleaned;
-            if (!basePath.isEmpty()) {
-                if (QString::compare(QFileInfo(cleaned).path(), base, cs) != 0)
-                    continue;
-                // A base of "." is the archive's root: its entries keep their whole names.
-                if (base != QLatin1String("."))
-                    relative = cleaned.mid(base.size() + 1);
-            }
-            if (relative.isEmpty() || relative == QLatin1String("."))
-                continue;
-            const QString outputPath = dir.filePath(relative);
-            if (name.endsWith(QLatin1Char('/'))) {
-                if (!QDir().mkpath(outputPath)) {
-                    qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to create path:" << outputPath;
-                    ok = false;
-                }
-                continue;
-            }
-            const QString folder = QFileInfo(outputPath).path();
-            if (!folder.isEmpty() && folder != QLatin1String(".") && !madeFolders.contains(folder)) {
-                if (!QDir().mkpath(folder)) {
-                    qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to create path:" << folder;
-                    ok = false;
-                    continue;
-                }
-                madeFolders.insert(folder);
-            }
-            if (!extractCurrentFile(outputPath))
-                ok = false;
-        } while (gotoNextFile());
-    }
+    const bool ok = m_engine->extractAll(dir, basePath, m_caseSensitive);
     emit completed();
     return ok;
 }
 
 QByteArray ZipReader::readFile()
 {
-    if (!m_zip)
-        return QByteArray();
-    unz_file_info64 info{};
-    char nameBuffer[ZipSupport::nameBufferSize];
-    QByteArray extra;
-    int result = ZipSupport::currentFileInfo(m_zip, &info, nameBuffer, &extra);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzGetCurrentFileInfo64" << result;
-        return QByteArray();
-    }
-    const QString name = ZipSupport::decodeName(nameBuffer, info.size_filename);
-    Zip64Entry zip64;
-    ZipSupport::EntryData data;
-    QString reason;
-    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &info, &zip64, &data, &reason);
-    if (result != UNZ_OK) {
-        if (reason.isEmpty())
-            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzOpenCurrentFile" << result;
-        else
-            qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << reason.toUtf8().constData() << "Extracting:" << name;
-        return QByteArray();
-    }
-    if (info.uncompressed_size > quint64(ZipSupport::maxReadSize)) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Entry too large:" << name << "Size:" << info.uncompressed_size;
-        QString ignored;
-        data.close(&ignored);
-        return QByteArray();
-    }
-    QByteArray bytes;
-    result = ZipSupport::readEntry(data, info.uncompressed_size, &bytes, &reason);
-    if (result != UNZ_OK) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << reason.toUtf8().constData() << "Extracting:" << name
-                                   << "Size:" << info.uncompressed_size;
-        return QByteArray();
-    }
-    return bytes;
+    return m_engine->readFile();
 }
 
 bool ZipReader::exists()

@@ -8,9 +8,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <minizip/unzip.h>
+#include <memory>
 
 class ZipFileInfo;
+class ZipReaderEngine;
+// minizip's record of one entry; its fields are known only to the sources that read archives.
+typedef struct unz_file_info64_s unz_file_info64;
 
 // Reads a zip archive for QML: lists, look-ups, whole-entry reads and extraction with progress.
 // The archive is opened on first use and stays open until the path changes or close().
@@ -25,15 +28,15 @@ class ZipReader : public OmbrixObject
     Q_PROPERTY(QStringList folderNames READ folderNames NOTIFY folderNamesChanged)
 
 public:
-    // minizip's unzip result codes.
+    // minizip's unzip result codes, written out so that this header needs no minizip.
     enum Result {
-        EndOfListOfFile = UNZ_END_OF_LIST_OF_FILE,
-        ErrNo = UNZ_ERRNO,
-        EndOfFile = UNZ_EOF,
-        ParameterError = UNZ_PARAMERROR,
-        BadZipFile = UNZ_BADZIPFILE,
-        InternalError = UNZ_INTERNALERROR,
-        CrcError = UNZ_CRCERROR
+        EndOfListOfFile = -100,
+        ErrNo = -1,
+        EndOfFile = 0,
+        ParameterError = -102,
+        BadZipFile = -103,
+        InternalError = -104,
+        CrcError = -105
     };
     Q_ENUM(Result)
 
@@ -85,7 +88,8 @@ private:
     int caseSensitivity() const;
 
     QString m_path;
-    unzFile m_zip = nullptr;
+    // The archive while open: its walk, look-ups and extraction.
+    std::unique_ptr<ZipReaderEngine> m_engine;
     bool m_caseSensitive = false;
     int m_bufferSize = 4096;
 };

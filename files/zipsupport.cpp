@@ -1,6 +1,6 @@
-#include "zipsupport.h"
+#include "zipsupport_p.h"
 
-#include "zip64entry.h"
+#include "zip64entry_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,7 @@ struct WindowedFile
     int fd = -1;
     qint64 lead = 0;
     qint64 position = 0;
-    qint64 fileSize = 0;
+    qint64 size = 0;
     quint64 clock = 0;
     bool failed = false;
     Window windows[2];
@@ -50,7 +50,7 @@ voidpf openFile(voidpf, const void *filename, int mode)
     char start[4];
     if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && memcmp(start, "PK\x05\x06", 4) == 0)
         file->lead = 1;
-    file->fileSize = ::lseek(fd, 0, SEEK_END) + file->lead;
+    file->size = ::lseek(fd, 0, SEEK_END) + file->lead;
     return file;
 }
 
@@ -112,21 +112,6 @@ uLong writeFile(voidpf, voidpf, const void *, uLong)
     return 0;
 }
 
-ZPOS64_T tellFile(voidpf, voidpf stream)
-{
-    return ZPOS64_T(static_cast<WindowedFile *>(stream)->position);
-}
-
-long seekFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto *file = static_cast<WindowedFile *>(stream);
-    const qint64 target = ZipSupport::seekTarget(file->position, file->fileSize, offset, origin);
-    if (target < 0)
-        return -1;
-    file->position = target;
-    return 0;
-}
-
 int closeFile(voidpf, voidpf stream)
 {
     auto *file = static_cast<WindowedFile *>(stream);
@@ -144,14 +129,7 @@ int errorFile(voidpf, voidpf stream)
 
 unzFile ZipSupport::open(const QString &path)
 {
-    zlib_filefunc64_def functions{};
-    functions.zopen64_file = openFile;
-    functions.zread_file = readFile;
-    functions.zwrite_file = writeFile;
-    functions.ztell64_file = tellFile;
-    functions.zseek64_file = seekFile;
-    functions.zclose_file = closeFile;
-    functions.zerror_file = errorFile;
+    zlib_filefunc64_def functions = fileFunctions<WindowedFile>(openFile, readFile, writeFile, closeFile, errorFile);
     return unzOpen2_64(path.toLocal8Bit().constData(), &functions);
 }
 
@@ -220,14 +198,14 @@ static bool sameName(const QByteArray &a, const QByteArray &b, int caseSensitivi
     return true;
 }
 
-qint64 ZipSupport::seekTarget(qint64 position, qint64 size, quint64 offset, int origin)
+long ZipSupport::seek(qint64 *position, qint64 size, quint64 offset, int origin)
 {
     qint64 base = 0;
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET:
         break;
     case ZLIB_FILEFUNC_SEEK_CUR:
-        base = position;
+        base = *position;
         break;
     case ZLIB_FILEFUNC_SEEK_END:
         base = size;
@@ -236,11 +214,59 @@ qint64 ZipSupport::seekTarget(qint64 position, qint64 size, quint64 offset, int 
         return -1;
     }
     const qint64 target = base + qint64(offset);
-    return target < 0 ? -1 : target;
+    if (target < 0)
+        return -1;
+    *position = target;
+    return 0;
+}
+
+QByteArray ZipSupport::minizipError(const char *format, int error)
+{
+    return QString::asprintf(format, error).toUtf8();
+}
+
+quint64 ZipSupport::littleEndian(const char *p, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(p[i]);
+    return value;
+}
+
+// Runs io (pread or pwrite) until size bytes have moved; done counts them, also on a failure.
+template <typename Io, typename Byte>
+static bool transferAt(Io io, int fd, Byte *bytes, qint64 size, qint64 at, qint64 *done)
+{
+    while (size > 0) {
+        const ssize_t n = io(fd, bytes, size_t(size), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= n;
+        at += n;
+        if (done)
+            *done += n;
+    }
+    return true;
+}
+
+bool ZipSupport::readAt(int fd, char *out, qint64 size, qint64 at)
+{
+    return transferAt(::pread, fd, out, size, at, nullptr);
+}
+
+bool ZipSupport::writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 *done)
+{
+    return transferAt(::pwrite, fd, in, size, at, done);
 }
 
 int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity)
 {
+    // 0 folds case, as in minizip builds whose default is case-insensitive; this build's 0 is exact.
+    if (caseSensitivity == 0)
+        caseSensitivity = 2;
     if (name.size() < maxLocateName)
         return unzLocateFile(zip, name.constData(), caseSensitivity);
 

@@ -2,12 +2,14 @@
 
 #include "fileutility.h"
 #include "loggingcategories.h"
-#include "zipsupport.h"
+#include "zipsupport_p.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+
+#include <minizip/zip.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,46 +36,9 @@ constexpr size_t writeBufferSize = 1 << 20;
 // whole search from memory.
 constexpr qint64 searchWindow = 0xFFFF + 22 + 1024;
 
-quint64 readLittleEndian(const char *p, int size)
-{
-    quint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | quint8(p[i]);
-    return value;
-}
-
-bool readFully(int fd, char *out, qint64 size, qint64 at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size_t(size), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        out += n;
-        size -= n;
-        at += n;
-    }
-    return true;
-}
-
-// done counts the bytes that reached the file, also when the write fails partway.
-bool writeFully(int fd, const char *in, qint64 size, qint64 at, qint64 *done = nullptr)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, in, size_t(size), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        in += n;
-        size -= n;
-        at += n;
-        if (done)
-            *done += n;
-    }
-    return true;
-}
+// The header readers shared with the other zip classes, by their short names.
+constexpr auto littleEndian = ZipSupport::littleEndian;
+constexpr auto readAt = ZipSupport::readAt;
 
 // Writes a then b, in one call while the system takes them whole.
 bool writeFully(int fd, const char *a, qint64 aSize, const char *b, qint64 bSize, qint64 at, qint64 *done)
@@ -153,7 +118,7 @@ struct ZipArchiveFile
         if (pending.empty())
             return !failed;
         qint64 done = 0;
-        if (!writeFully(fd, pending.data(), qint64(pending.size()), pendingStart, &done))
+        if (!ZipSupport::writeAt(fd, pending.data(), qint64(pending.size()), pendingStart, &done))
             failed = true;
         written = written || done > 0;
         pending.clear();
@@ -167,7 +132,7 @@ struct ZipArchiveFile
             memcpy(out, cache.constData() + (at - cacheStart), size_t(length));
             return true;
         }
-        return readFully(fd, out, length, at);
+        return readAt(fd, out, length, at);
     }
 
     // Finds the central directory the way readers do (with a Zip64 end record if there is one)
@@ -180,7 +145,7 @@ struct ZipArchiveFile
         if (!preloaded) {
             cache.resize(int(first));
             cacheStart = size - first;
-            if (!readFully(fd, cache.data(), first, cacheStart))
+            if (!readAt(fd, cache.data(), first, cacheStart))
                 return false;
         }
         int at = -1;
@@ -196,23 +161,23 @@ struct ZipArchiveFile
             return false;
         const qint64 endPos = cacheStart + at;
         const char *record = cache.constData() + at;
-        quint64 count = readLittleEndian(record + 10, 2);
-        quint64 directorySize = readLittleEndian(record + 12, 4);
-        quint64 directoryOffset = readLittleEndian(record + 16, 4);
+        quint64 count = littleEndian(record + 10, 2);
+        quint64 directorySize = littleEndian(record + 12, 4);
+        quint64 directoryOffset = littleEndian(record + 16, 4);
         qint64 centralPos = endPos;
         char locator[20];
         const bool hasLocator = endPos >= 20 && bytesAt(endPos - 20, 20, locator)
             && memcmp(locator, "PK\x06\x07", 4) == 0;
         if (hasLocator) {
-            const qint64 zip64Pos = qint64(readLittleEndian(locator + 8, 8));
+            const qint64 zip64Pos = qint64(littleEndian(locator + 8, 8));
             char zip64[56];
             // minizip follows a locator only on disk 0 of 1 disk.
-            if (readLittleEndian(locator + 4, 4) == 0 && readLittleEndian(locator + 16, 4) == 1
+            if (littleEndian(locator + 4, 4) == 0 && littleEndian(locator + 16, 4) == 1
                 && zip64Pos >= 0 && zip64Pos + 56 <= endPos && bytesAt(zip64Pos, 56, zip64)
                 && memcmp(zip64, "PK\x06\x06", 4) == 0) {
-                count = readLittleEndian(zip64 + 32, 8);
-                directorySize = readLittleEndian(zip64 + 40, 8);
-                directoryOffset = readLittleEndian(zip64 + 48, 8);
+                count = littleEndian(zip64 + 32, 8);
+                directorySize = littleEndian(zip64 + 40, 8);
+                directoryOffset = littleEndian(zip64 + 48, 8);
                 centralPos = zip64Pos;
             }
         }
@@ -224,7 +189,7 @@ struct ZipArchiveFile
             if (size - offset > qint64(std::numeric_limits<int>::max()))
                 return false;
             QByteArray whole(int(size - offset), Qt::Uninitialized);
-            if (!readFully(fd, whole.data(), cacheStart - offset, offset))
+            if (!readAt(fd, whole.data(), cacheStart - offset, offset))
                 return false;
             memcpy(whole.data() + (cacheStart - offset), cache.constData(), size_t(cache.size()));
             cache = whole;
@@ -235,9 +200,9 @@ struct ZipArchiveFile
         entries = count;
         cacheCurrent = true;
         const char *end = cache.constData() + (endPos - cacheStart);
-        const qint64 commentLength = qint64(readLittleEndian(end + 20, 2));
+        const qint64 commentLength = qint64(littleEndian(end + 20, 2));
         plain = centralPos == endPos && directoryOffset + directorySize == quint64(endPos)
-            && readLittleEndian(end + 4, 4) == 0 && readLittleEndian(end + 8, 2) == count
+            && littleEndian(end + 4, 4) == 0 && littleEndian(end + 8, 2) == count
             && endPos + 22 + commentLength <= size;
         this->endPos = endPos;
         this->directorySize = qint64(directorySize);
@@ -279,10 +244,10 @@ struct ZipArchiveFile
         const qint64 header = qint64(captured.size()) - 22;
         if (header < 46 || memcmp(captured.data(), "PK\x01\x02", 4) != 0
             || memcmp(captured.data() + header, "PK\x05\x06", 4) != 0
-            || readLittleEndian(captured.data() + header + 10, 2) != 1)
+            || littleEndian(captured.data() + header + 10, 2) != 1)
             return false;
         const char *oldEnd = cache.constData() + (endPos - cacheStart);
-        const qint64 commentLength = qint64(readLittleEndian(oldEnd + 20, 2));
+        const qint64 commentLength = qint64(littleEndian(oldEnd + 20, 2));
         const quint64 directoryEnd = quint64(captureStart + directorySize + header);
         if (directoryEnd >= 0xFFFFFFFFu)
             return false;
@@ -332,7 +297,7 @@ struct ZipArchiveFile
         if (!written)
             return true;
         const qint64 from = tailOffset - cacheStart;
-        return writeFully(fd, cache.constData() + from, cache.size() - from, tailOffset)
+        return ZipSupport::writeAt(fd, cache.constData() + from, cache.size() - from, tailOffset)
             && ::ftruncate(fd, originalSize) == 0;
     }
 };
@@ -407,21 +372,6 @@ uLong writeArchive(voidpf, voidpf stream, const void *buffer, uLong length)
     return file->writeBytes(bytes, qint64(length)) ? length : 0;
 }
 
-ZPOS64_T tellArchive(voidpf, voidpf stream)
-{
-    return ZPOS64_T(static_cast<ZipArchiveFile *>(stream)->position);
-}
-
-long seekArchive(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto *file = static_cast<ZipArchiveFile *>(stream);
-    const qint64 target = ZipSupport::seekTarget(file->position, file->size, offset, origin);
-    if (target < 0)
-        return -1;
-    file->position = target;
-    return 0;
-}
-
 // The descriptor stays open after minizip is done: a failed addition still restores through it.
 int closeArchive(voidpf, voidpf stream)
 {
@@ -445,11 +395,6 @@ bool isAscii(const QString &text)
             return false;
     }
     return true;
-}
-
-QByteArray minizipError(const char *format, int error)
-{
-    return QString::asprintf(format, error).toUtf8();
 }
 
 } // namespace
@@ -478,7 +423,7 @@ struct ZipKnownTail
     {
         const qint64 length = qMin<qint64>(bytes.size(), 4096);
         QByteArray last(int(length), Qt::Uninitialized);
-        return readFully(fd, last.data(), length, qint64(size) - length)
+        return readAt(fd, last.data(), length, qint64(size) - length)
             && memcmp(last.constData(), bytes.constData() + bytes.size() - length, size_t(length)) == 0;
     }
 };
@@ -758,14 +703,8 @@ bool ZipWriter::zwOpen(const QString &path, bool append)
         if (!openArchiveFile(path, mode == APPEND_STATUS_ADDINZIP))
             return false;
     }
-    zlib_filefunc64_def functions{};
-    functions.zopen64_file = openArchive;
-    functions.zread_file = readArchive;
-    functions.zwrite_file = writeArchive;
-    functions.ztell64_file = tellArchive;
-    functions.zseek64_file = seekArchive;
-    functions.zclose_file = closeArchive;
-    functions.zerror_file = errorArchive;
+    zlib_filefunc64_def functions = ZipSupport::fileFunctions<ZipArchiveFile>(openArchive, readArchive, writeArchive,
+                                                                              closeArchive, errorArchive);
     functions.opaque = m_file.get();
     if (mode == APPEND_STATUS_ADDINZIP && m_file->plain) {
         // minizip takes the current position as the start of what it writes.
@@ -796,7 +735,8 @@ bool ZipWriter::zwClose(const QString &comment)
     const int result = zipClose(m_zip, comment.isEmpty() ? nullptr : bytes.constData());
     m_zip = nullptr;
     if (result != ZIP_OK) {
-        qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << minizipError("Error %d with zipfile in zipClose\n", result).constData();
+        qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO
+                                << ZipSupport::minizipError("Error %d with zipfile in zipClose\n", result).constData();
         return false;
     }
     return true;
@@ -869,7 +809,8 @@ bool ZipWriter::zwAddFile(const QString &filePath, const QString &archivedFilePa
                                          nullptr, 0, versionMadeBy, flags, 0);
     if (result != ZIP_OK) {
         ::close(fd);
-        qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << minizipError("Error %d zipOpenNewFileInZip64\n", result).constData();
+        qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO
+                                << ZipSupport::minizipError("Error %d zipOpenNewFileInZip64\n", result).constData();
         return false;
     }
 
@@ -902,7 +843,8 @@ bool ZipWriter::zwAddFile(const QString &filePath, const QString &archivedFilePa
             result = have ? zipWriteInFileInZip(m_zip, deflater.out, have) : ZIP_OK;
             if (result != ZIP_OK) {
                 qCDebug(FRAMEWORK_FILE)
-                    << Q_FUNC_INFO << minizipError("Error %d with zipfile in zipWriteInFileInZip\n", result).constData();
+                    << Q_FUNC_INFO
+                    << ZipSupport::minizipError("Error %d with zipfile in zipWriteInFileInZip\n", result).constData();
                 ::close(fd);
                 zipCloseFileInZipRaw64(m_zip, total, crc);
                 return false;
@@ -913,7 +855,7 @@ bool ZipWriter::zwAddFile(const QString &filePath, const QString &archivedFilePa
     result = zipCloseFileInZipRaw64(m_zip, total, crc);
     if (result != ZIP_OK) {
         qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO
-                                << minizipError("Error %d with zipfile in zipCloseFileInZip\n", result).constData();
+                                << ZipSupport::minizipError("Error %d with zipfile in zipCloseFileInZip\n", result).constData();
         return false;
     }
     if (m_file && m_file->plain) {

@@ -6,9 +6,10 @@
 #include <QDir>
 #include <QStringList>
 
-#include <minizip/zip.h>
-
 #include <memory>
+
+// minizip's archive handle for writing, an untyped pointer as its header declares it.
+typedef void *zipFile;
 
 struct ZipArchiveFile;
 struct ZipDeflater;

@@ -217,6 +217,33 @@ private slots:
         QVERIFY(capture.contains("bool ZipReader::extractCurrentFile(const QString) Error opening:"));
     }
 
+    // A progress handler that reads, lists, extracts or closes the reader does not disturb the
+    // extraction under way: its calls are refused and the close waits for the end.
+    void callsFromProgress()
+    {
+        MessageCapture capture;
+        ZipReader reader;
+        reader.setPath(fixture("basic.zip"));
+        const QString out = m_temp.filePath("reentered");
+        QStringList answers;
+        connect(&reader, &ZipReader::progress, this, [&](const QString &name) {
+            if (name != "big.bin")
+                return;
+            answers << reader.readTextFile("c.txt") << reader.fileNames().join(',')
+                    << QString::number(reader.extractAll(m_temp.filePath("nested")))
+                    << QString::number(reader.exists("c.txt"));
+            reader.close();
+        });
+        QVERIFY(reader.extractAll(out));
+        QVERIFY(!reader.isOpen());
+        QCOMPARE(QSet<QString>(answers.begin(), answers.end()), QSet<QString>({"", "0"}));
+        QCOMPARE(tree(out).size(), 7);
+        QCOMPARE(readAll(out + "/big.bin").size(), 10000);
+        QVERIFY(!QFileInfo::exists(m_temp.filePath("nested")));
+        QVERIFY(capture.contains("Refused during an extraction"));
+        QCOMPARE(reader.readTextFile("c.txt"), QString("gamma"));
+    }
+
     void baseFolders_data()
     {
         QTest::addColumn<QString>("base");
@@ -359,6 +386,31 @@ private slots:
         QVERIFY(QFileInfo(dir.filePath("top/dir")).isDir());
         QVERIFY(!capture.contains("Error opening:"));
         QCOMPARE(QFileInfo(dir.filePath("top/dir/f.txt")).lastModified(), QDateTime::fromSecsSinceEpoch(1391163630));
+    }
+
+    // UnZipFile reads through ZipReader's engine: its lines fall under the file category, an empty
+    // archive is no failure, and case rule 0 folds ASCII letters as ZipReader's look-up does.
+    void unzipFollowsReader()
+    {
+        MessageCapture capture;
+        UnZipFile unzip;
+        QVERIFY(unzip.open(fixture("emptied.zip")));
+        QVERIFY(unzip.entryList().isEmpty());
+        QVERIFY(capture.texts().isEmpty());
+
+        QVERIFY(unzip.open(fixture("basic.zip")));
+        QVERIFY(unzip.locateFile("DOCS/A.TXT", 0));
+        QVERIFY(unzip.locateFile("DOCS/A.TXT", 2));
+        QVERIFY(!unzip.locateFile("DOCS/A.TXT", 1));
+        QVERIFY(unzip.locateFile("docs/a.txt", 1));
+
+        QVERIFY(unzip.open(fixture("crc.zip")));
+        QDir dir(m_temp.filePath("unzip-crc"));
+        QVERIFY(!unzip.extractAll(dir));
+        const QStringList critical = capture.texts(QString(), QtCriticalMsg);
+        QVERIFY(!critical.isEmpty());
+        QCOMPARE(capture.texts("Velmora.Ombrix.File", QtCriticalMsg), critical);
+        QVERIFY(capture.contains("UnZipFile::extractCurrentFile:unzCloseCurrentFile error: -105"));
     }
 
     void dates()

@@ -1,5 +1,5 @@
-#ifndef ZIPSUPPORT_H
-#define ZIPSUPPORT_H
+#ifndef ZIPSUPPORT_P_H
+#define ZIPSUPPORT_P_H
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,7 +12,8 @@
 class QFile;
 class Zip64Entry;
 
-// Entry-name, date and integrity rules shared by the zip reader classes.
+// The minizip side of the zip classes, kept out of their public headers: entry-name, date,
+// seek and integrity rules, and the byte-level helpers of the readers and the writer.
 class ZipSupport
 {
 public:
@@ -43,9 +44,41 @@ public:
     // True for an entry of 4 GiB or more, or one whose size is still a Zip64 marker: not read.
     static bool beyondReadLimits(const unz_file_info64 &info);
 
-    // The position a minizip seek (ZLIB_FILEFUNC_SEEK_*) moves to from position in a file of
-    // size bytes; -1 for an unknown origin or a position before the start.
-    static qint64 seekTarget(qint64 position, qint64 size, quint64 offset, int origin);
+    // A minizip seek (ZLIB_FILEFUNC_SEEK_*) of a file of size bytes: moves position and gives 0,
+    // or leaves it and gives -1 for an unknown origin or a target before the start.
+    static long seek(qint64 *position, qint64 size, quint64 offset, int origin);
+
+    // minizip's file functions over a Stream struct with position and size members: tell and
+    // seek by the rule above, the others as given.
+    template <typename Stream>
+    static zlib_filefunc64_def fileFunctions(open64_file_func open, read_file_func read, write_file_func write,
+                                             close_file_func close, testerror_file_func error)
+    {
+        zlib_filefunc64_def functions{};
+        functions.zopen64_file = open;
+        functions.zread_file = read;
+        functions.zwrite_file = write;
+        functions.ztell64_file = [](voidpf, voidpf stream) {
+            return ZPOS64_T(static_cast<Stream *>(stream)->position);
+        };
+        functions.zseek64_file = [](voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+            auto *file = static_cast<Stream *>(stream);
+            return seek(&file->position, file->size, offset, origin);
+        };
+        functions.zclose_file = close;
+        functions.zerror_file = error;
+        return functions;
+    }
+
+    // minizip's result number put into one of its message formats ("Error %d ...").
+    static QByteArray minizipError(const char *format, int error);
+
+    // The size-byte little-endian number at p, as zip headers store them.
+    static quint64 littleEndian(const char *p, int size);
+    // Reads exactly size bytes at offset at of fd; false on an error or an early end.
+    static bool readAt(int fd, char *out, qint64 size, qint64 at);
+    // Writes size bytes at offset at of fd; done, if given, counts those that reached the file.
+    static bool writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 *done = nullptr);
 
     // unzLocateFile, with a walk of the entries for names it refuses by length.
     static int locateFile(unzFile zip, const QByteArray &name, int caseSensitivity);

@@ -1,5 +1,5 @@
-#ifndef ZIP64ENTRY_H
-#define ZIP64ENTRY_H
+#ifndef ZIP64ENTRY_P_H
+#define ZIP64ENTRY_P_H
 
 #include <QByteArray>
 #include <QString>
