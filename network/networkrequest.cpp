@@ -10,14 +10,22 @@
 
 #include <QAuthenticator>
 #include <QDebug>
+#include <QFileInfo>
 #include <QJSValueIterator>
 #include <QNetworkProxy>
 #include <QQmlEngine>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +89,43 @@ int defaultPort(const QString &scheme)
     return -1;
 }
 
+// The file that a write to `path` reaches, in a real folder. Links are followed as the system
+// follows them: a relative link target starts from the real folder of the link, so its ".." leaves
+// that folder, not the one the path spells. Empty where an open would fail too (a loop, a missing
+// folder, a path ending in "/").
+QString writtenFile(const QString &path)
+{
+    QByteArray current = QFile::encodeName(path);
+    for (int hops = 0; hops <= 40; ++hops) {
+        const int slash = current.lastIndexOf('/');
+        const QByteArray name = current.mid(slash + 1);
+        if (name.isEmpty())
+            return QString();
+        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : current.left(slash);
+        // The "/" makes a folder that is not one fail here.
+        char *real = ::realpath((folder + '/').constData(), nullptr);
+        if (!real)
+            return QString();
+        QByteArray file(real);
+        std::free(real);
+        if (!file.endsWith('/'))
+            file += '/';
+        const QByteArray realFolder = file;
+        file += name;
+        struct stat status {};
+        if (::lstat(file.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return QFile::decodeName(file);
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(file.constData(), target, sizeof target);
+        if (length <= 0 || size_t(length) == sizeof target)
+            return QString();
+        current = QByteArray(target, int(length));
+        if (!current.startsWith('/'))
+            current.prepend(realFolder);
+    }
+    return QString();
+}
+
 } // namespace
 
 NetworkRequest::NetworkRequest(QObject *parent)
@@ -106,6 +151,7 @@ NetworkRequest::~NetworkRequest()
         reply->deleteLater();
     }
     releaseFormData();
+    closeLocalPut(false);
     closeResponseFile(false);
 }
 
@@ -502,6 +548,7 @@ void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant
         m_reply = nullptr;
         previous->disconnect(this);
         delete previous;
+        closeLocalPut(false);
     }
 
     const QString verb = method.toUpper();
@@ -514,15 +561,25 @@ void NetworkRequest::send(const QString &method, const QUrl &url, const QVariant
     if (verb == QLatin1String("POST") || verb == QLatin1String("PUT")) {
         const bool post = verb == QLatin1String("POST");
         QIODevice *device = body.canConvert<QObject *>() ? qobject_cast<QIODevice *>(body.value<QObject *>()) : nullptr;
-        if (device) {
-            reply = post ? m_manager->post(*m_request, device) : m_manager->put(*m_request, device);
-        } else if (!body.isValid() || body.isNull() || body.userType() == QMetaType::QByteArray) {
-            const QByteArray bytes = body.toByteArray();
-            reply = post ? m_manager->post(*m_request, bytes) : m_manager->put(*m_request, bytes);
-        } else {
+        if (!device && body.isValid() && !body.isNull() && body.userType() != QMetaType::QByteArray) {
             qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "UNEXPECTED";
             return;
         }
+        const QByteArray bytes = device ? QByteArray() : body.toByteArray();
+        QNetworkRequest handed = *m_request;
+        if (!post && url.isLocalFile()) {
+            handed.setUrl(startLocalPut(url, device ? device->size() : bytes.size()));
+            if (handed.url().isEmpty()) {
+                m_request.reset();
+                releaseFormData();
+                failSend(QStringLiteral("Cannot write ") + url.toLocalFile());
+                return;
+            }
+        }
+        if (device)
+            reply = post ? m_manager->post(handed, device) : m_manager->put(handed, device);
+        else
+            reply = post ? m_manager->post(handed, bytes) : m_manager->put(handed, bytes);
     } else if (verb == QLatin1String("HEAD")) {
         reply = m_manager->head(*m_request);
     } else if (verb == QLatin1String("DELETE")) {
@@ -544,6 +601,60 @@ void NetworkRequest::startReply(QNetworkReply *reply)
     if (!localUpload)
         reply->setReadBufferSize(kReadBufferSize);
     connect(reply, &QNetworkReply::readyRead, this, &NetworkRequest::onReadyRead);
+}
+
+// Qt's file handler truncates the file it opens and writes in place, so a failed upload would
+// leave the target cut. It is handed a new file beside the target instead, which replaces the
+// target at a clean completion (closeLocalPut). What is not a regular file, or cannot be reached,
+// goes to the handler as before: devices and FIFOs are written in place, the rest fails there.
+// Returns the URL to hand over; empty when the new file cannot be made.
+QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
+{
+    const QString target = writtenFile(url.toLocalFile());
+    struct stat status {};
+    const bool exists = !target.isEmpty() && ::stat(QFile::encodeName(target).constData(), &status) == 0;
+    if (target.isEmpty() || (exists && !S_ISREG(status.st_mode)))
+        return url;
+
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return QUrl();
+    file.setAutoRemove(false);
+    mode_t mode;
+    if (exists) {
+        mode = status.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(file.handle(), mode) != 0) {
+        file.remove();
+        return QUrl();
+    }
+    m_putUrl = url;
+    m_putFile = file.fileName();
+    m_putTarget = target;
+    m_putSize = size;
+    return QUrl::fromLocalFile(m_putFile);
+}
+
+void NetworkRequest::closeLocalPut(bool keep)
+{
+    if (m_putFile.isEmpty())
+        return;
+    const QString file = m_putFile;
+    m_putFile.clear();
+    // Qt's handler ends the upload where the body device ends (a file part that shrank) and
+    // reports success, so the size is checked.
+    if (keep && QFileInfo(file).size() == m_putSize
+        && std::rename(QFile::encodeName(file).constData(), QFile::encodeName(m_putTarget).constData()) == 0)
+        return;
+    QFile::remove(file);
+    if (keep && !m_failCode) {
+        m_failCode = -1;
+        m_failText = QStringLiteral("Cannot write ") + m_putUrl.toLocalFile();
+    }
 }
 
 // ---- replies
@@ -712,7 +823,11 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
         finalText = m_failText;
     } else {
         finalCode = reply->error();
-        finalText = NetworkRedaction::text(reply->errorString(), {reply->url(), reply->request().url(), m_url});
+        QString replyText = reply->errorString();
+        // Qt names the file it was handed; the caller knows the one asked for.
+        if (!m_putFile.isEmpty())
+            replyText.replace(reply->url().toString(), m_putUrl.toString());
+        finalText = NetworkRedaction::text(replyText, {reply->url(), reply->request().url(), m_url});
         if (finalCode == QNetworkReply::NoError && isCutOff(reply)) {
             finalCode = QNetworkReply::RemoteHostClosedError;
             finalText = QStringLiteral("Connection closed");
@@ -724,6 +839,14 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
     m_reply = nullptr;
     m_request.reset();
     releaseFormData();
+
+    if (!m_putFile.isEmpty()) {
+        closeLocalPut(finalCode == 0);
+        if (finalCode == 0 && m_failCode) {
+            finalCode = m_failCode;
+            finalText = m_failText;
+        }
+    }
 
     const bool toFile = m_responseFile != nullptr;
     if (toFile) {

@@ -234,6 +234,8 @@ private:
     void newRequest(const QUrl &url);
     void abortReplyLater();
     void startReply(QNetworkReply *reply);
+    QUrl startLocalPut(const QUrl &url, qint64 size);
+    void closeLocalPut(bool keep);
     void followRedirect(QNetworkReply *reply, const QUrl &target);
     void failReply(int code, const QString &text);
     bool writeResponseFile(const QByteArray &bytes);
@@ -280,6 +282,12 @@ private:
     QString m_realm;
     int m_redirectCount = 0;
     int m_transferTimeout = 0;
+    // A PUT to a local file: Qt's handler writes m_putFile, which replaces m_putTarget (the file
+    // m_putUrl names, links followed) once it holds all m_putSize bytes of the body.
+    QUrl m_putUrl;
+    QString m_putFile;
+    QString m_putTarget;
+    qint64 m_putSize = 0;
     // A failure of our own (write, size, redirect) that replaces the reply's error at completion.
     int m_failCode = 0;
     QString m_failText;

@@ -6,12 +6,47 @@
 
 #include "../common/messagecapture.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QtTest>
 
-// Native uses of NetworkRequest: no manager, memory cap, destruction in flight, full disk.
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every entry under the folder, links shown with what they name and not followed.
+QStringList tree(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        entries << path.mid(folder.size() + 1) + (info.isSymLink() ? " -> " + info.symLinkTarget() : QString());
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+// Native uses of NetworkRequest: no manager, memory cap, destruction in flight, full disk, PUTs
+// to local files that fail or go through links.
 class TestNetworkRequest : public QObject
 {
     Q_OBJECT
@@ -23,6 +58,12 @@ private slots:
     void destroyedInFlight();
     void fullDisk_data();
     void fullDisk();
+    void putUnderSizeLimit_data();
+    void putUnderSizeLimit();
+    void putThroughLinks_data();
+    void putThroughLinks();
+    void putFailures_data();
+    void putFailures();
     void encodeRestValue_data();
     void encodeRestValue();
     void defaultContentType();
@@ -33,6 +74,8 @@ private slots:
 
 private:
     bool waitDone(NetworkRequest &request, int ms = 10000);
+    void checkFailedPut(const QUrl &url, const QVariant &body, const QString &action, const QString &part, int code,
+                        const QString &text);
     TestPeers m_peers;
     QNetworkAccessManager m_manager;
 };
@@ -133,6 +176,170 @@ void TestNetworkRequest::fullDisk()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old contents"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.bin"});
+}
+
+// A PUT over an old file that fails: the error names what was asked for, the old file stays
+// whole and nothing else is left in its folder. `text` holds the URL as %1 and its path as %2;
+// `part` is the file of a multipart body.
+void TestNetworkRequest::checkFailedPut(const QUrl &url, const QVariant &body, const QString &action,
+                                        const QString &part, int code, const QString &text)
+{
+    const QString target = url.toLocalFile();
+    const QString folder = QFileInfo(target).path();
+    const QStringList before = tree(folder);
+    NetworkRequest request;
+    request.setNetworkAccessManager(&m_manager);
+    QSignalSpy errors(&request, &NetworkRequest::error);
+    request.setMethod("PUT");
+    request.setUrl(url);
+    connect(&request, &NetworkRequest::progressChanged, &request, [&request, &action, &part]() {
+        if (request.progress() > 0 && request.progress() < 0.5) {
+            if (action == "abort at upload progress")
+                request.abort();
+            else if (action == "part shrinks midway")
+                QFile::resize(part, 1000);
+        }
+    });
+    request.send(body);
+    if (action == "abort at once") {
+        request.abort();
+    } else if (action == "target made a folder") {
+        QVERIFY(QFile::remove(target));
+        QVERIFY(QDir().mkdir(target));
+    }
+    QVERIFY(waitDone(request));
+    QCOMPARE(request.errorCode(), code);
+    QCOMPARE(request.errorText(), QString(text).replace("%1", url.toString()).replace("%2", target));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(tree(folder), before);
+    if (QFileInfo(target).isFile())
+        QCOMPARE(contents(target), QByteArray("old contents"));
+}
+
+void TestNetworkRequest::putUnderSizeLimit_data()
+{
+    // The limit is 1 MiB. The test program is a large file that need not be written under it.
+    QTest::addColumn<QVariant>("body");
+    const QString program = "@" + QCoreApplication::applicationFilePath();
+    QTest::newRow("string") << QVariant(QString(2 * 1024 * 1024, 'x'));
+    QTest::newRow("multipart with slices")
+        << QVariant(QVariantMap{{"title", "Hello"}, {"a", program + ";size=600000"}, {"b", program + ";offset=100;size=600000"}});
+}
+
+void TestNetworkRequest::putUnderSizeLimit()
+{
+    QFETCH(QVariant, body);
+    if (qEnvironmentVariableIntValue("OMBRIX_FSIZE_LIMITED") != 1)
+        QSKIP("runs under a file-size limit only");
+    QVERIFY(QFileInfo(QCoreApplication::applicationFilePath()).size() > 600100);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("put/target.txt");
+    QVERIFY(QDir().mkpath(dir.filePath("put")));
+    QVERIFY(writeFile(target, "old contents"));
+    checkFailedPut(QUrl::fromLocalFile(target), body, QString(), QString(), 399, "Write error writing to %1: File too large");
+}
+
+void TestNetworkRequest::putThroughLinks_data()
+{
+    // The URL's path and the file that the kernel writes through it.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("absolute link") << "absolute.txt" << "real/sub/target.txt";
+    QTest::newRow("relative link") << "relative.txt" << "real/sub/target.txt";
+    QTest::newRow("chain of links") << "chain.txt" << "real/sub/target.txt";
+    // alias names real/sub: the link's "../top.txt" leaves real/sub, not the folder alias is in.
+    QTest::newRow("'..' in a folder reached through a link") << "alias/up.txt" << "real/top.txt";
+    QTest::newRow("dangling link") << "dangling.txt" << "real/new.txt";
+}
+
+void TestNetworkRequest::putThroughLinks()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QVERIFY(QDir().mkpath(root + "/real/sub"));
+    // The mode a new file gets from the umask.
+    QVERIFY(writeFile(root + "/probe", QByteArray()));
+    const QFileDevice::Permissions newMode = QFileInfo(root + "/probe").permissions();
+    QVERIFY(QFile::remove(root + "/probe"));
+    for (const QString &file : {QStringLiteral("real/sub/target.txt"), QStringLiteral("real/top.txt")}) {
+        QVERIFY(writeFile(root + "/" + file, "old contents"));
+        QVERIFY(QFile::setPermissions(root + "/" + file, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ReadGroup));
+    }
+    const QFileDevice::Permissions oldMode = QFileInfo(root + "/real/top.txt").permissions();
+    QVERIFY(oldMode != newMode);
+    const QList<QPair<QString, QString>> links = {{"absolute.txt", root + "/real/sub/target.txt"},
+                                                  {"relative.txt", "real/sub/target.txt"},
+                                                  {"chain.txt", "relative.txt"},
+                                                  {"alias", "real/sub"},
+                                                  {"real/sub/up.txt", "../top.txt"},
+                                                  {"dangling.txt", "real/new.txt"}};
+    for (const auto &link : links)
+        QCOMPARE(::symlink(QFile::encodeName(link.second).constData(), QFile::encodeName(root + "/" + link.first).constData()), 0);
+    QStringList expectedTree = tree(root);
+    if (!expectedTree.contains(written)) {
+        expectedTree << written;
+        expectedTree.sort();
+    }
+
+    NetworkRequest request;
+    request.setNetworkAccessManager(&m_manager);
+    request.setMethod("PUT");
+    request.setUrl(QUrl::fromLocalFile(root + "/" + path));
+    request.send(QString("new contents"));
+    QVERIFY(waitDone(request));
+    QCOMPARE(request.errorCode(), 0);
+    QCOMPARE(contents(root + "/" + written), QByteArray("new contents"));
+    QCOMPARE(QFileInfo(root + "/" + written).permissions(), written == "real/new.txt" ? newMode : oldMode);
+    QCOMPARE(tree(root), expectedTree);
+}
+
+void TestNetworkRequest::putFailures_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("multipart");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    const QString canceled = QStringLiteral("Operation canceled");
+    QTest::newRow("abort at once") << "abort at once" << "target.txt" << false << 5 << canceled;
+    QTest::newRow("abort at once, multipart") << "abort at once" << "target.txt" << true << 5 << canceled;
+    QTest::newRow("abort at upload progress") << "abort at upload progress" << "target.txt" << true << 5 << canceled;
+    // The new file is written and cannot replace the target.
+    QTest::newRow("target made a folder") << "target made a folder" << "target.txt" << false << -1
+                                          << "Cannot write %2";
+    // Qt ends the upload at the part's new end and reports success.
+    QTest::newRow("part shrinks midway") << "part shrinks midway" << "target.txt" << true << -1 << "Cannot write %2";
+    // No new file fits beside a name of 250 bytes: the PUT fails before anything is written.
+    QTest::newRow("no room for the new file's name") << QString() << QString(250, 'n') << false << -1
+                                                     << "Cannot write %2";
+    // What the system cannot open is left to Qt's handler and its error.
+    QTest::newRow("missing folder") << QString() << "missing/new.txt" << false << 201
+                                    << "Error opening %1: No such file or directory";
+    QTest::newRow("link loop") << QString() << "loop.txt" << false << 201
+                               << "Error opening %1: Too many levels of symbolic links";
+}
+
+void TestNetworkRequest::putFailures()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(bool, multipart);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("put");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + "/target.txt", "old contents"));
+    QVERIFY(writeFile(folder + "/" + QString(250, 'n'), "old contents"));
+    QCOMPARE(::symlink("loop.txt", QFile::encodeName(folder + "/loop.txt").constData()), 0);
+    const QString part = dir.filePath("part.bin");
+    QVERIFY(writeFile(part, QByteArray(200000, 'p')));
+    const QVariant body = multipart ? QVariant(QVariantMap{{"title", "Hello"}, {"file", "@" + part}})
+                                    : QVariant(QString(100000, 'x'));
+    checkFailedPut(QUrl::fromLocalFile(folder + "/" + name), body, action, part, code, text);
 }
 
 void TestNetworkRequest::encodeRestValue_data()
