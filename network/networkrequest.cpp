@@ -14,16 +14,18 @@
 #include <QJSValueIterator>
 #include <QNetworkProxy>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +126,24 @@ QString writtenFile(const QString &path)
             current.prepend(realFolder);
     }
     return QString();
+}
+
+// Makes a new file "<path>.XXXXXX" (six random letters or digits) with open()'s O_CREAT | O_EXCL,
+// so that the kernel applies the umask to `mode`. Returns its handle, or -1 with errno set.
+int createBeside(const QByteArray &path, mode_t mode, QByteArray &created)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = path + '.';
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const int handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (handle >= 0)
+            created = name;
+        if (handle >= 0 || errno != EEXIST)
+            return handle;
+    }
+    return -1;
 }
 
 } // namespace
@@ -607,33 +627,36 @@ void NetworkRequest::startReply(QNetworkReply *reply)
 // leave the target cut. It is handed a new file beside the target instead, which replaces the
 // target at a clean completion (closeLocalPut). What is not a regular file, or cannot be reached,
 // goes to the handler as before: devices and FIFOs are written in place, the rest fails there.
-// Returns the URL to hand over; empty when the new file cannot be made.
+// Returns the URL to hand over; empty when the target cannot be written at all.
 QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
 {
     const QString target = writtenFile(url.toLocalFile());
+    const QByteArray path = QFile::encodeName(target);
     struct stat status {};
-    const bool exists = !target.isEmpty() && ::stat(QFile::encodeName(target).constData(), &status) == 0;
-    if (target.isEmpty() || (exists && !S_ISREG(status.st_mode)))
+    const bool exists = !target.isEmpty() && ::stat(path.constData(), &status) == 0;
+    // A file with more than one name is written in place, so that every name sees the new body.
+    if (target.isEmpty() || (exists && (!S_ISREG(status.st_mode) || status.st_nlink > 1)))
         return url;
 
-    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    if (!file.open())
+    // Over an old file, the new one is private until it has the old file's mode: a reader that
+    // opened it in between could read a body the old mode keeps from it.
+    QByteArray file;
+    const int handle = createBeside(path, exists ? 0600 : 0666, file);
+    if (handle < 0) {
+        // No new file beside it (a folder that is not writable, no room in the name for the
+        // suffix): a file that can be written is written in place, as it was before.
+        if (exists && ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0)
+            return url;
         return QUrl();
-    file.setAutoRemove(false);
-    mode_t mode;
-    if (exists) {
-        mode = status.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
     }
-    if (::fchmod(file.handle(), mode) != 0) {
-        file.remove();
+    if (exists && ::fchmod(handle, status.st_mode & 07777) != 0) {
+        ::close(handle);
+        ::unlink(file.constData());
         return QUrl();
     }
     m_putUrl = url;
-    m_putFile = file.fileName();
+    m_putHandle = handle;
+    m_putFile = QFile::decodeName(file);
     m_putTarget = target;
     m_putSize = size;
     return QUrl::fromLocalFile(m_putFile);
@@ -643,14 +666,20 @@ void NetworkRequest::closeLocalPut(bool keep)
 {
     if (m_putFile.isEmpty())
         return;
-    const QString file = m_putFile;
+    const QByteArray file = QFile::encodeName(m_putFile);
+    const int handle = m_putHandle;
     m_putFile.clear();
+    m_putHandle = -1;
     // Qt's handler ends the upload where the body device ends (a file part that shrank) and
-    // reports success, so the size is checked.
-    if (keep && QFileInfo(file).size() == m_putSize
-        && std::rename(QFile::encodeName(file).constData(), QFile::encodeName(m_putTarget).constData()) == 0)
+    // reports success, so the size is checked. The body is on disk before it takes the target's
+    // name: renamed first, a crash could leave the target empty.
+    struct stat status {};
+    const bool kept = keep && ::fstat(handle, &status) == 0 && status.st_size == m_putSize && ::fsync(handle) == 0
+        && std::rename(file.constData(), QFile::encodeName(m_putTarget).constData()) == 0;
+    ::close(handle);
+    if (kept)
         return;
-    QFile::remove(file);
+    ::unlink(file.constData());
     if (keep && !m_failCode) {
         m_failCode = -1;
         m_failText = QStringLiteral("Cannot write ") + m_putUrl.toLocalFile();

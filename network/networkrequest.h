@@ -283,8 +283,10 @@ private:
     int m_redirectCount = 0;
     int m_transferTimeout = 0;
     // A PUT to a local file: Qt's handler writes m_putFile, which replaces m_putTarget (the file
-    // m_putUrl names, links followed) once it holds all m_putSize bytes of the body.
+    // m_putUrl names, links followed) once it holds all m_putSize bytes of the body. m_putHandle
+    // is our own handle on m_putFile, kept to sync it.
     QUrl m_putUrl;
+    int m_putHandle = -1;
     QString m_putFile;
     QString m_putTarget;
     qint64 m_putSize = 0;

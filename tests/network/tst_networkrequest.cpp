@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -64,6 +66,8 @@ private slots:
     void putThroughLinks();
     void putFailures_data();
     void putFailures();
+    void putInPlace_data();
+    void putInPlace();
     void encodeRestValue_data();
     void encodeRestValue();
     void defaultContentType();
@@ -312,9 +316,6 @@ void TestNetworkRequest::putFailures_data()
                                           << "Cannot write %2";
     // Qt ends the upload at the part's new end and reports success.
     QTest::newRow("part shrinks midway") << "part shrinks midway" << "target.txt" << true << -1 << "Cannot write %2";
-    // No new file fits beside a name of 250 bytes: the PUT fails before anything is written.
-    QTest::newRow("no room for the new file's name") << QString() << QString(250, 'n') << false << -1
-                                                     << "Cannot write %2";
     // What the system cannot open is left to Qt's handler and its error.
     QTest::newRow("missing folder") << QString() << "missing/new.txt" << false << 201
                                     << "Error opening %1: No such file or directory";
@@ -333,13 +334,70 @@ void TestNetworkRequest::putFailures()
     const QString folder = dir.filePath("put");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(writeFile(folder + "/target.txt", "old contents"));
-    QVERIFY(writeFile(folder + "/" + QString(250, 'n'), "old contents"));
     QCOMPARE(::symlink("loop.txt", QFile::encodeName(folder + "/loop.txt").constData()), 0);
     const QString part = dir.filePath("part.bin");
     QVERIFY(writeFile(part, QByteArray(200000, 'p')));
     const QVariant body = multipart ? QVariant(QVariantMap{{"title", "Hello"}, {"file", "@" + part}})
                                     : QVariant(QString(100000, 'x'));
     checkFailedPut(QUrl::fromLocalFile(folder + "/" + name), body, action, part, code, text);
+}
+
+void TestNetworkRequest::putInPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    // other.txt is a second name of linked.txt: both see the new body.
+    QTest::newRow("file with a second hard link") << "linked.txt";
+    QTest::newRow("no room in the name for a new file's suffix") << QString(250, 'n');
+    QTest::newRow("writable file in a read-only folder") << "ro/target.txt";
+}
+
+// Where the new file is not wanted or cannot be made, an existing file is written in place.
+void TestNetworkRequest::putInPlace()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QVERIFY(QDir().mkpath(root + "/ro"));
+    for (const QString &file : {QStringLiteral("linked.txt"), QString(250, 'n'), QStringLiteral("ro/target.txt")})
+        QVERIFY(writeFile(root + "/" + file, "old contents"));
+    QCOMPARE(::link(QFile::encodeName(root + "/linked.txt").constData(), QFile::encodeName(root + "/other.txt").constData()), 0);
+    QVERIFY(QFile::setPermissions(root + "/ro", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto restore = qScopeGuard([&root]() { QFile::setPermissions(root + "/ro", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
+
+    // A process that may override permissions (root) writes in the read-only folder anyway: the
+    // case runs again in a child without that power.
+    const bool privileged = writeFile(root + "/ro/probe", QByteArray());
+    if (privileged && name.startsWith("ro/")) {
+        QVERIFY2(!qEnvironmentVariableIsSet("OMBRIX_UNPRIVILEGED"), "the child may still override permissions");
+        const QStringList drop = {"--bounding-set=-dac_override,-dac_read_search", "--"};
+        if (QProcess::execute("setpriv", drop + QStringList{"true"}) != 0)
+            QSKIP("runs as root and setpriv cannot drop the power to override permissions");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("OMBRIX_UNPRIVILEGED", "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start("setpriv", drop + QStringList{QCoreApplication::applicationFilePath(),
+                                                  QStringLiteral("putInPlace:") + QTest::currentDataTag()});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestNetworkRequest::putInPlace(" + QByteArray(QTest::currentDataTag()) + ")"), output.constData());
+        return;
+    }
+    QFile::remove(root + "/ro/probe");
+    const QStringList before = tree(root);
+
+    NetworkRequest request;
+    request.setNetworkAccessManager(&m_manager);
+    request.setMethod("PUT");
+    request.setUrl(QUrl::fromLocalFile(root + "/" + name));
+    request.send(QString("new contents"));
+    QVERIFY(waitDone(request));
+    QCOMPARE(request.errorCode(), 0);
+    QCOMPARE(contents(root + "/" + name), QByteArray("new contents"));
+    QCOMPARE(contents(root + "/other.txt"), contents(root + "/linked.txt"));
+    QCOMPARE(tree(root), before);
 }
 
 void TestNetworkRequest::encodeRestValue_data()
