@@ -644,10 +644,8 @@ QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
     const int handle = createBeside(path, exists ? 0600 : 0666, file);
     if (handle < 0) {
         // No new file beside it (a folder that is not writable, no room in the name for the
-        // suffix): a file that can be written is written in place, as it was before.
-        if (exists && ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0)
-            return url;
-        return QUrl();
+        // suffix): the target is written in place, as it was before, or fails with Qt's error.
+        return url;
     }
     if (exists && ::fchmod(handle, status.st_mode & 07777) != 0) {
         ::close(handle);

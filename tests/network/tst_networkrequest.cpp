@@ -348,10 +348,11 @@ void TestNetworkRequest::putInPlace_data()
     // other.txt is a second name of linked.txt: both see the new body.
     QTest::newRow("file with a second hard link") << "linked.txt";
     QTest::newRow("no room in the name for a new file's suffix") << QString(250, 'n');
+    QTest::newRow("new file with no room in the name for the suffix") << QString(251, 'm');
     QTest::newRow("writable file in a read-only folder") << "ro/target.txt";
 }
 
-// Where the new file is not wanted or cannot be made, an existing file is written in place.
+// Where the new file is not wanted or cannot be made, the target is written in place.
 void TestNetworkRequest::putInPlace()
 {
     QFETCH(QString, name);
@@ -386,7 +387,11 @@ void TestNetworkRequest::putInPlace()
         return;
     }
     QFile::remove(root + "/ro/probe");
-    const QStringList before = tree(root);
+    QStringList before = tree(root);
+    if (!before.contains(name)) {
+        before << name;
+        before.sort();
+    }
 
     NetworkRequest request;
     request.setNetworkAccessManager(&m_manager);
