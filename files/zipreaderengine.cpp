@@ -71,9 +71,7 @@ void ZipReaderEngine::setListeners(const Progress &progress, const Error &error)
 bool ZipReaderEngine::open(const QString &path)
 {
     close();
-    m_zip = ZipSupport::open(path);
-    if (m_zip)
-        m_path = path;
+    m_zip = ZipSupport::open(path, &m_fd);
     return m_zip != nullptr;
 }
 
@@ -88,7 +86,7 @@ void ZipReaderEngine::close()
         return;
     unzClose(m_zip);
     m_zip = nullptr;
-    m_path.clear();
+    m_fd = -1;
 }
 
 bool ZipReaderEngine::isOpen() const
@@ -182,7 +180,7 @@ int ZipReaderEngine::openEntry(const char *lead, Entry *entry, bool *dataError)
     }
     entry->name = ZipSupport::decodeName(nameBuffer, entry->info.size_filename);
     QString reason;
-    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &entry->info, &entry->zip64, &entry->data, &reason);
+    result = ZipSupport::openCurrentEntry(m_fd, m_zip, extra, &entry->info, &entry->zip64, &entry->data, &reason);
     if (result == UNZ_OK)
         return result;
     if (reason.isEmpty()) {

@@ -94,8 +94,8 @@ private:
     int m_running = 0;
     bool m_telling = false;
     bool m_closeWhenDone = false;
-    // The open archive's path: entries with Zip64 fields are read from it directly.
-    QString m_path;
+    // The open archive's descriptor, minizip's own: entries with Zip64 fields are read from it.
+    int m_fd = -1;
 };
 
 #endif

@@ -38,7 +38,8 @@ struct WindowedFile
     Window windows[2];
 };
 
-voidpf openFile(voidpf, const void *filename, int mode)
+// opaque is the caller's int that gets the descriptor.
+voidpf openFile(voidpf opaque, const void *filename, int mode)
 {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !filename)
         return nullptr;
@@ -51,6 +52,7 @@ voidpf openFile(voidpf, const void *filename, int mode)
     if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && memcmp(start, "PK\x05\x06", 4) == 0)
         file->lead = 1;
     file->size = ::lseek(fd, 0, SEEK_END) + file->lead;
+    *static_cast<int *>(opaque) = fd;
     return file;
 }
 
@@ -127,10 +129,15 @@ int errorFile(voidpf, voidpf stream)
 
 } // namespace
 
-unzFile ZipSupport::open(const QString &path)
+unzFile ZipSupport::open(const QString &path, int *descriptor)
 {
     zlib_filefunc64_def functions = fileFunctions<WindowedFile>(openFile, readFile, writeFile, closeFile, errorFile);
-    return unzOpen2_64(path.toLocal8Bit().constData(), &functions);
+    functions.opaque = descriptor;
+    *descriptor = -1;
+    const unzFile zip = unzOpen2_64(path.toLocal8Bit().constData(), &functions);
+    if (!zip)
+        *descriptor = -1;
+    return zip;
 }
 
 QByteArray ZipSupport::rawName(const char *buffer, uLong storedLength)
@@ -309,12 +316,12 @@ int ZipSupport::currentFileInfo(unzFile zip, unz_file_info64 *info, char *nameBu
     return result;
 }
 
-int ZipSupport::openCurrentEntry(const QString &path, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
+int ZipSupport::openCurrentEntry(int fd, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
                                  Zip64Entry *zip64, EntryData *data, QString *reason)
 {
     reason->clear();
     if (Zip64Entry::hasField(extra)) {
-        const int result = zip64->open(path, zip, reason);
+        const int result = zip64->open(fd, zip, reason);
         if (result != UNZ_OK)
             return result;
         info->uncompressed_size = zip64->size();

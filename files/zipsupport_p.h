@@ -28,7 +28,9 @@ public:
 
     // unzOpen64 over a reader that keeps two windows of the file, so that the walk through the
     // central directory and the reads of entry data each cost one system call per 64 KiB.
-    static unzFile open(const QString &path);
+    // descriptor gets the file descriptor minizip reads, open until unzClose (-1 on failure):
+    // entries minizip cannot read are read from it, as the path may name another file by then.
+    static unzFile open(const QString &path, int *descriptor);
 
     // The name bytes minizip copied into a buffer of nameBufferSize, up to the first NUL.
     static QByteArray rawName(const char *buffer, uLong storedLength);
@@ -99,10 +101,10 @@ public:
     static int currentFileInfo(unzFile zip, unz_file_info64 *info, char *nameBuffer, QByteArray *extra);
 
     // Opens the current entry, whose record and extra data are given, for reading: an entry with
-    // a Zip64 field through zip64 (reading the archive at path), with its real sizes then put into
-    // info; any other through minizip. On failure the result is minizip's open result with an
-    // empty reason, or the Zip64 reason and its code.
-    static int openCurrentEntry(const QString &path, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
+    // a Zip64 field through zip64 (reading zip's descriptor fd, as open gave it), with its real
+    // sizes then put into info; any other through minizip. On failure the result is minizip's
+    // open result with an empty reason, or the Zip64 reason and its code.
+    static int openCurrentEntry(int fd, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
                                 Zip64Entry *zip64, EntryData *data, QString *reason);
 
     // Copies the open entry into out in chunks of bufferSize; beforeChunk gets the byte count
