@@ -65,7 +65,9 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
         out[done++] = 0;
         ++file->position;
     }
-    while (done < size) {
+    // Nothing is read at or past the end: minizip walks a damaged extra field a few bytes per turn
+    // to its claimed end, and does not stop when a read fails.
+    while (done < size && file->position < file->size) {
         const qint64 want = qint64(size - done);
         const qint64 at = file->position - file->lead;
         Window *hit = nullptr;

@@ -60,6 +60,19 @@ private:
         return file.readAll();
     }
 
+    // The read system calls this process has made so far; -1 where the system does not count them.
+    static qint64 reads()
+    {
+        QFile io("/proc/self/io");
+        if (!io.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("syscr: "))
+                return line.mid(7).toLongLong();
+        }
+        return -1;
+    }
+
     QTemporaryDir m_temp;
 
 private slots:
@@ -663,6 +676,35 @@ private slots:
         QVERIFY(unzip.extractAll(dir));
         QCOMPARE(tree(dir.path()), entries);
         QVERIFY2(capture.texts(QString(), QtCriticalMsg).isEmpty(), qPrintable(capture.texts().join('\n')));
+    }
+
+    // An extra field that runs past the end of the file: its entry fails, the one before it lands,
+    // and the claimed bytes beyond the end cost no system calls.
+    void extraFieldPastTheEnd()
+    {
+        if (reads() < 0)
+            QSKIP("no read counts in /proc/self/io");
+        MessageCapture capture;
+        const qint64 before = reads();
+        ZipReader reader;
+        reader.setPath(fixture("extrapast.zip"));
+        QCOMPARE(reader.fileNames(), QStringList({"safe.txt", "bad.txt"}));
+        QCOMPARE(reader.readTextFile("safe.txt"), QString("safe"));
+        QCOMPARE(reader.readTextFile("bad.txt"), QString());
+        const QString out = m_temp.filePath("extrapast");
+        QVERIFY(!reader.extractAll(out));
+        QCOMPARE(tree(out), Files({{"safe.txt", "safe"}}));
+        UnZipFile unzip;
+        QDir dir(m_temp.filePath("extrapast-unzip"));
+        QVERIFY(dir.mkpath("."));
+        QVERIFY(unzip.open(fixture("extrapast.zip")));
+        QCOMPARE(unzip.entryList(), QStringList({"safe.txt", "bad.txt"}));
+        QVERIFY(!unzip.extractAll(dir));
+        QCOMPARE(tree(dir.path()), Files({{"safe.txt", "safe"}}));
+        // Each walk over the field used to cost some 32,000 reads at the end of the file.
+        const qint64 used = reads() - before;
+        QVERIFY2(used < 1000, qPrintable(QString::number(used)));
+        QVERIFY(capture.contains("bool ZipReader::extractCurrentFile(const QString) unzGetCurrentFileInfo64"));
     }
 
     void largeEntry()
