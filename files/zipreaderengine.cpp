@@ -71,7 +71,7 @@ void ZipReaderEngine::setListeners(const Progress &progress, const Error &error)
 bool ZipReaderEngine::open(const QString &path)
 {
     close();
-    m_zip = ZipSupport::open(path, &m_fd);
+    m_zip = ZipSupport::open(path, &m_archive);
     return m_zip != nullptr;
 }
 
@@ -86,7 +86,7 @@ void ZipReaderEngine::close()
         return;
     unzClose(m_zip);
     m_zip = nullptr;
-    m_fd = -1;
+    m_archive = ZipSupport::Archive();
 }
 
 bool ZipReaderEngine::isOpen() const
@@ -117,7 +117,7 @@ bool ZipReaderEngine::gotoFirstFile()
     // An archive without entries is not damaged: nothing to report.
     if (info.number_entry == 0)
         return false;
-    result = unzGoToFirstFile(m_zip);
+    result = m_archive.entries == 0 ? UNZ_BADZIPFILE : unzGoToFirstFile(m_zip);
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE)
             << Lead{m_names.gotoFirstFile}
@@ -127,17 +127,24 @@ bool ZipReaderEngine::gotoFirstFile()
     return true;
 }
 
-bool ZipReaderEngine::gotoNextFile()
+bool ZipReaderEngine::gotoNextFile(bool *damaged)
 {
     if (!m_zip)
         return false;
-    const int result = unzGoToNextFile(m_zip);
+    unz64_file_pos position{};
+    int result = UNZ_BADZIPFILE;
+    if (m_archive.entries < 0 || (unzGetFilePos64(m_zip, &position) == UNZ_OK
+                                  && qint64(position.num_of_file) + 1 < m_archive.entries))
+        result = unzGoToNextFile(m_zip);
     if (result == UNZ_OK)
         return true;
-    if (result != UNZ_END_OF_LIST_OF_FILE)
+    if (result != UNZ_END_OF_LIST_OF_FILE) {
         qCCritical(FRAMEWORK_FILE)
             << Lead{m_names.gotoNextFile}
             << ZipSupport::minizipError("Error %d with zipfile in unzGoToNextFile \n", result).constData();
+        if (damaged)
+            *damaged = true;
+    }
     return false;
 }
 
@@ -161,7 +168,7 @@ bool ZipReaderEngine::locateFile(const QString &name, int caseSensitivity)
 {
     if (!m_zip || refused(m_names.locateFile))
         return false;
-    if (ZipSupport::locateFile(m_zip, name.toLocal8Bit(), caseSensitivity) != UNZ_OK) {
+    if (ZipSupport::locateFile(m_zip, name.toLocal8Bit(), caseSensitivity, m_archive.entries) != UNZ_OK) {
         qCDebug(FRAMEWORK_FILE) << Lead{m_names.locateFile} << "File not found:" << name;
         return false;
     }
@@ -180,7 +187,7 @@ int ZipReaderEngine::openEntry(const char *lead, Entry *entry, bool *dataError)
     }
     entry->name = ZipSupport::decodeName(nameBuffer, entry->info.size_filename);
     QString reason;
-    result = ZipSupport::openCurrentEntry(m_fd, m_zip, extra, &entry->info, &entry->zip64, &entry->data, &reason);
+    result = ZipSupport::openCurrentEntry(m_archive.fd, m_zip, extra, &entry->info, &entry->zip64, &entry->data, &reason);
     if (result == UNZ_OK)
         return result;
     if (reason.isEmpty()) {
@@ -288,6 +295,8 @@ bool ZipReaderEngine::extractAll(const QDir &dir, const QString &basePath, bool 
     if (!gotoFirstFile())
         return ok;
     const Running running(this);
+    // Entries past a damaged one are out of reach: the extraction is not complete.
+    bool damaged = false;
     do {
         const QString name = currentFileName();
         if (ZipSupport::leavesTarget(name)) {
@@ -324,8 +333,8 @@ bool ZipReaderEngine::extractAll(const QDir &dir, const QString &basePath, bool 
         }
         if (!extractCurrentFile(outputPath))
             ok = false;
-    } while (gotoNextFile());
-    return ok;
+    } while (gotoNextFile(&damaged));
+    return ok && !damaged;
 }
 
 QByteArray ZipReaderEngine::readFile()

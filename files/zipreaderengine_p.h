@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "zipsupport_p.h"
+
 #include <minizip/unzip.h>
 
 // One archive open for reading, behind ZipReader and UnZipFile alike: the entry walk, look-ups,
@@ -50,7 +52,8 @@ public:
     bool isOpen() const;
 
     bool gotoFirstFile();
-    bool gotoNextFile();
+    // damaged, if given, is set when the walk stops at a damaged entry, not at the end.
+    bool gotoNextFile(bool *damaged = nullptr);
     QString currentFileName();
     // minizip's case rule: 1 exact, 0 or 2 ASCII letters folded.
     bool locateFile(const QString &name, int caseSensitivity);
@@ -94,8 +97,9 @@ private:
     int m_running = 0;
     bool m_telling = false;
     bool m_closeWhenDone = false;
-    // The open archive's descriptor, minizip's own: entries with Zip64 fields are read from it.
-    int m_fd = -1;
+    // The open archive's descriptor, and the entries minizip is sent to (an entry past them runs
+    // past the end of the file).
+    ZipSupport::Archive m_archive;
 };
 
 #endif

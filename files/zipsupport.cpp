@@ -36,6 +36,8 @@ struct WindowedFile
     quint64 clock = 0;
     bool failed = false;
     Window windows[2];
+    // The window used last, which holds the highest clock.
+    Window *last = &windows[0];
 };
 
 // opaque is the caller's int that gets the descriptor.
@@ -60,6 +62,13 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
 {
     auto *file = static_cast<WindowedFile *>(stream);
     char *out = static_cast<char *>(buffer);
+    // minizip reads headers a byte or a field per call: such reads come from the last window.
+    const qint64 from = file->position - file->lead - file->last->start;
+    if (file->last->start >= 0 && from >= 0 && qint64(size) <= file->last->length - from) {
+        memcpy(out, file->last->bytes + from, size_t(size));
+        file->position += qint64(size);
+        return size;
+    }
     uLong done = 0;
     while (done < size && file->position < file->lead) {
         out[done++] = 0;
@@ -102,6 +111,7 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
             hit->length = n;
         }
         hit->used = ++file->clock;
+        file->last = hit;
         const qint64 offset = at - hit->start;
         const qint64 n = qMin(want, hit->length - offset);
         memcpy(out + done, hit->bytes + offset, size_t(n));
@@ -131,14 +141,68 @@ int errorFile(voidpf, voidpf stream)
 
 } // namespace
 
-unzFile ZipSupport::open(const QString &path, int *descriptor)
+// minizip reads an entry's extra field to its claimed end a few bytes per turn, also where that
+// runs past the end of the file: tens of thousands of calls each time it parses the entry. The
+// classic directory is walked once here to find the first such entry, so that minizip is never
+// sent to it. Any doubt that this walk sees the directory minizip sees leaves the count at -1.
+static qint64 parsableEntries(int fd, unzFile zip)
+{
+    constexpr qint64 endSize = 22;
+    constexpr qint64 headerSize = 46;
+    constexpr qint64 maxDirectory = 16 * 1024 * 1024;
+    const qint64 fileSize = ::lseek(fd, 0, SEEK_END);
+    unz_global_info64 global{};
+    if (fileSize < endSize || unzGetGlobalInfo64(zip, &global) != UNZ_OK)
+        return -1;
+    // minizip takes the end record nearest the end of the file, within its comment's reach.
+    const qint64 tailSize = qMin<qint64>(fileSize, 0xFFFF + endSize);
+    QByteArray tail(int(tailSize), Qt::Uninitialized);
+    if (!ZipSupport::readAt(fd, tail.data(), tailSize, fileSize - tailSize))
+        return -1;
+    const int at = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"), int(tailSize - endSize));
+    if (at < 0 || tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06")) != at)
+        return -1;
+    const char *end = tail.constData() + at;
+    const quint64 count = ZipSupport::littleEndian(end + 10, 2);
+    const quint64 directorySize = ZipSupport::littleEndian(end + 12, 4);
+    const quint64 directoryOffset = ZipSupport::littleEndian(end + 16, 4);
+    const qint64 endAt = fileSize - tailSize + at;
+    // Zip64 records and archives that minizip reads otherwise are left to minizip alone.
+    if (count == 0xFFFF || count != global.number_entry || directoryOffset == 0xFFFFFFFFu
+        || directorySize == 0xFFFFFFFFu || directoryOffset + directorySize > quint64(endAt)
+        || (at < 20 && tailSize < fileSize) || (at >= 20 && memcmp(end - 20, "PK\x06\x07", 4) == 0))
+        return -1;
+    // The directory and what follows it, to the end of the file.
+    const qint64 start = endAt - qint64(directorySize);
+    const qint64 length = fileSize - start;
+    if (length > maxDirectory)
+        return -1;
+    QByteArray directory(int(length), Qt::Uninitialized);
+    if (!ZipSupport::readAt(fd, directory.data(), length, start))
+        return -1;
+    qint64 position = 0;
+    for (quint64 entry = 0; entry < count; ++entry) {
+        if (position + headerSize > length || memcmp(directory.constData() + position, "PK\x01\x02", 4) != 0)
+            return -1;
+        const char *header = directory.constData() + position;
+        position += headerSize + qint64(ZipSupport::littleEndian(header + 28, 2))
+            + qint64(ZipSupport::littleEndian(header + 30, 2)) + qint64(ZipSupport::littleEndian(header + 32, 2));
+        if (position > length)
+            return qint64(entry);
+    }
+    return -1;
+}
+
+unzFile ZipSupport::open(const QString &path, Archive *archive)
 {
     zlib_filefunc64_def functions = fileFunctions<WindowedFile>(openFile, readFile, writeFile, closeFile, errorFile);
-    functions.opaque = descriptor;
-    *descriptor = -1;
+    functions.opaque = &archive->fd;
+    *archive = Archive();
     const unzFile zip = unzOpen2_64(path.toLocal8Bit().constData(), &functions);
     if (!zip)
-        *descriptor = -1;
+        archive->fd = -1;
+    else
+        archive->entries = parsableEntries(archive->fd, zip);
     return zip;
 }
 
@@ -271,18 +335,19 @@ bool ZipSupport::writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 
     return transferAt(::pwrite, fd, in, size, at, done);
 }
 
-int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity)
+int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity, qint64 entries)
 {
     // 0 folds case, as in minizip builds whose default is case-insensitive; this build's 0 is exact.
     if (caseSensitivity == 0)
         caseSensitivity = 2;
-    if (name.size() < maxLocateName)
+    if (name.size() < maxLocateName && entries < 0)
         return unzLocateFile(zip, name.constData(), caseSensitivity);
 
     char buffer[nameBufferSize];
     if (name.size() > nameBufferSize)
         return UNZ_END_OF_LIST_OF_FILE;
-    int result = unzGoToFirstFile(zip);
+    qint64 left = entries;
+    int result = left == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(zip);
     while (result == UNZ_OK) {
         unz_file_info64 info{};
         result = unzGetCurrentFileInfo64(zip, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
@@ -290,7 +355,7 @@ int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitiv
             return result;
         if (sameName(rawName(buffer, info.size_filename), name, caseSensitivity))
             return UNZ_OK;
-        result = unzGoToNextFile(zip);
+        result = --left == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToNextFile(zip);
     }
     return result;
 }

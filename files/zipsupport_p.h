@@ -26,11 +26,20 @@ public:
     // unzLocateFile refuses names of this many bytes or more.
     static constexpr int maxLocateName = 256;
 
+    // What open learned of an archive beside minizip's view of it.
+    struct Archive
+    {
+        // The descriptor minizip reads, open until unzClose: entries minizip cannot read are read
+        // from it, as the path may name another file by then.
+        int fd = -1;
+        // How many entries, from the first, minizip may parse: the next one's name, extra field
+        // or comment runs past the end of the file. -1 when no such entry was found.
+        qint64 entries = -1;
+    };
+
     // unzOpen64 over a reader that keeps two windows of the file, so that the walk through the
     // central directory and the reads of entry data each cost one system call per 64 KiB.
-    // descriptor gets the file descriptor minizip reads, open until unzClose (-1 on failure):
-    // entries minizip cannot read are read from it, as the path may name another file by then.
-    static unzFile open(const QString &path, int *descriptor);
+    static unzFile open(const QString &path, Archive *archive);
 
     // The name bytes minizip copied into a buffer of nameBufferSize, up to the first NUL.
     static QByteArray rawName(const char *buffer, uLong storedLength);
@@ -82,8 +91,9 @@ public:
     // Writes size bytes at offset at of fd; done, if given, counts those that reached the file.
     static bool writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 *done = nullptr);
 
-    // unzLocateFile, with a walk of the entries for names it refuses by length.
-    static int locateFile(unzFile zip, const QByteArray &name, int caseSensitivity);
+    // unzLocateFile, with a walk of the entries for names it refuses by length or when the walk
+    // must stop after entries entries (-1: no limit).
+    static int locateFile(unzFile zip, const QByteArray &name, int caseSensitivity, qint64 entries);
 
     // Removes path if it is a regular file (not a link, folder or device).
     static void removeRegularFile(const QString &path);

@@ -678,8 +678,8 @@ private slots:
         QVERIFY2(capture.texts(QString(), QtCriticalMsg).isEmpty(), qPrintable(capture.texts().join('\n')));
     }
 
-    // An extra field that runs past the end of the file: its entry fails, the one before it lands,
-    // and the claimed bytes beyond the end cost no system calls.
+    // An extra field that runs past the end of the file: the walk stops at its entry with a line,
+    // the one before it lands, and the claimed bytes beyond the end cost no system calls.
     void extraFieldPastTheEnd()
     {
         if (reads() < 0)
@@ -688,9 +688,9 @@ private slots:
         const qint64 before = reads();
         ZipReader reader;
         reader.setPath(fixture("extrapast.zip"));
-        QCOMPARE(reader.fileNames(), QStringList({"safe.txt", "bad.txt"}));
+        QCOMPARE(reader.fileNames(), QStringList("safe.txt"));
         QCOMPARE(reader.readTextFile("safe.txt"), QString("safe"));
-        QCOMPARE(reader.readTextFile("bad.txt"), QString());
+        QVERIFY(!reader.exists("bad.txt"));
         const QString out = m_temp.filePath("extrapast");
         QVERIFY(!reader.extractAll(out));
         QCOMPARE(tree(out), Files({{"safe.txt", "safe"}}));
@@ -698,13 +698,14 @@ private slots:
         QDir dir(m_temp.filePath("extrapast-unzip"));
         QVERIFY(dir.mkpath("."));
         QVERIFY(unzip.open(fixture("extrapast.zip")));
-        QCOMPARE(unzip.entryList(), QStringList({"safe.txt", "bad.txt"}));
+        QCOMPARE(unzip.entryList(), QStringList("safe.txt"));
         QVERIFY(!unzip.extractAll(dir));
         QCOMPARE(tree(dir.path()), Files({{"safe.txt", "safe"}}));
         // Each walk over the field used to cost some 32,000 reads at the end of the file.
         const qint64 used = reads() - before;
         QVERIFY2(used < 1000, qPrintable(QString::number(used)));
-        QVERIFY(capture.contains("bool ZipReader::extractCurrentFile(const QString) unzGetCurrentFileInfo64"));
+        QVERIFY(capture.contains("bool ZipReader::gotoNextFile() Error -103 with zipfile in unzGoToNextFile"));
+        QVERIFY(capture.contains("UnZipFile::Error -103 with zipfile in unzGoToNextFile"));
     }
 
     void largeEntry()
