@@ -87,6 +87,8 @@ void ZipReaderEngine::close()
     unzClose(m_zip);
     m_zip = nullptr;
     m_archive = ZipSupport::Archive();
+    m_index.clear();
+    m_indexed = false;
 }
 
 bool ZipReaderEngine::isOpen() const
@@ -168,11 +170,46 @@ bool ZipReaderEngine::locateFile(const QString &name, int caseSensitivity)
 {
     if (!m_zip || refused(m_names.locateFile))
         return false;
-    if (ZipSupport::locateFile(m_zip, name.toLocal8Bit(), caseSensitivity, m_archive.entries) != UNZ_OK) {
-        qCDebug(FRAMEWORK_FILE) << Lead{m_names.locateFile} << "File not found:" << name;
-        return false;
+    if (!m_indexed)
+        index();
+    const QByteArray wanted = name.toLocal8Bit();
+    for (const Located &entry : qAsConst(m_index)) {
+        if (!ZipSupport::sameName(entry.name, wanted, caseSensitivity))
+            continue;
+        if (unzGoToFilePos64(m_zip, &entry.position) == UNZ_OK)
+            return true;
+        break;
     }
-    return true;
+    qCDebug(FRAMEWORK_FILE) << Lead{m_names.locateFile} << "File not found:" << name;
+    return false;
+}
+
+void ZipReaderEngine::index()
+{
+    // One walk, as minizip's look-up would take for every name; it stops where such a walk stops,
+    // and the current entry is where it was.
+    m_indexed = true;
+    m_index.clear();
+    unz64_file_pos current{};
+    const bool restore = unzGetFilePos64(m_zip, &current) == UNZ_OK;
+    unz_global_info64 global{};
+    qint64 left = m_archive.entries;
+    int result = unzGetGlobalInfo64(m_zip, &global) != UNZ_OK || global.number_entry == 0 || left == 0
+        ? UNZ_END_OF_LIST_OF_FILE
+        : unzGoToFirstFile(m_zip);
+    char buffer[ZipSupport::nameBufferSize];
+    while (result == UNZ_OK) {
+        unz_file_info64 info{};
+        Located entry;
+        if (unzGetCurrentFileInfo64(m_zip, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzGetFilePos64(m_zip, &entry.position) != UNZ_OK)
+            break;
+        entry.name = ZipSupport::rawName(buffer, info.size_filename);
+        m_index.append(entry);
+        result = --left == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToNextFile(m_zip);
+    }
+    if (restore)
+        unzGoToFilePos64(m_zip, &current);
 }
 
 int ZipReaderEngine::openEntry(const char *lead, Entry *entry, bool *dataError)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -70,6 +71,15 @@ public:
 private:
     struct Running;
     struct Entry;
+    // An entry's stored name (up to its first NUL) and its place in the directory.
+    struct Located
+    {
+        QByteArray name;
+        unz64_file_pos position{};
+    };
+
+    // Finds every entry minizip's walk reaches, for look-ups by name.
+    void index();
 
     // Opens the current entry for reading; a failure is logged under lead, and *dataError says
     // whether it was a read of the entry's data (which the error listener hears of).
@@ -100,6 +110,9 @@ private:
     // The open archive's descriptor, and the entries minizip is sent to (an entry past them runs
     // past the end of the file).
     ZipSupport::Archive m_archive;
+    // The entries by name, found by the first look-up after the archive opened.
+    QVector<Located> m_index;
+    bool m_indexed = false;
 };
 
 #endif

@@ -61,6 +61,8 @@ voidpf openFile(voidpf opaque, const void *filename, int mode)
 uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
 {
     auto *file = static_cast<WindowedFile *>(stream);
+    if (file->position >= file->size)
+        return 0;
     char *out = static_cast<char *>(buffer);
     // minizip reads headers a byte or a field per call: such reads come from the last window.
     const qint64 from = file->position - file->lead - file->last->start;
@@ -74,8 +76,9 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
         out[done++] = 0;
         ++file->position;
     }
-    // Nothing is read at or past the end: minizip walks a damaged extra field a few bytes per turn
-    // to its claimed end, and does not stop when a read fails.
+    // Nothing is read at or past the end (above, and here for what comes after the lead):
+    // minizip walks a damaged extra field a few bytes per turn to its claimed end, and does not
+    // stop when a read fails.
     while (done < size && file->position < file->size) {
         const qint64 want = qint64(size - done);
         const qint64 at = file->position - file->lead;
@@ -252,10 +255,11 @@ bool ZipSupport::beyondReadLimits(const unz_file_info64 &info)
     return info.uncompressed_size >= 0xFFFFFFFFu || info.compressed_size >= 0xFFFFFFFFu;
 }
 
-static bool sameName(const QByteArray &a, const QByteArray &b, int caseSensitivity)
+bool ZipSupport::sameName(const QByteArray &a, const QByteArray &b, int caseSensitivity)
 {
     if (a.size() != b.size())
         return false;
+    // 0 folds case, as in minizip builds whose default is case-insensitive; this build's 0 is exact.
     if (caseSensitivity == 1)
         return a == b;
     for (int i = 0; i < a.size(); ++i) {
@@ -335,31 +339,6 @@ bool ZipSupport::writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 
     return transferAt(::pwrite, fd, in, size, at, done);
 }
 
-int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity, qint64 entries)
-{
-    // 0 folds case, as in minizip builds whose default is case-insensitive; this build's 0 is exact.
-    if (caseSensitivity == 0)
-        caseSensitivity = 2;
-    if (name.size() < maxLocateName && entries < 0)
-        return unzLocateFile(zip, name.constData(), caseSensitivity);
-
-    char buffer[nameBufferSize];
-    if (name.size() > nameBufferSize)
-        return UNZ_END_OF_LIST_OF_FILE;
-    qint64 left = entries;
-    int result = left == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(zip);
-    while (result == UNZ_OK) {
-        unz_file_info64 info{};
-        result = unzGetCurrentFileInfo64(zip, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
-        if (result != UNZ_OK)
-            return result;
-        if (sameName(rawName(buffer, info.size_filename), name, caseSensitivity))
-            return UNZ_OK;
-        result = --left == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToNextFile(zip);
-    }
-    return result;
-}
-
 void ZipSupport::removeRegularFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -369,17 +348,12 @@ void ZipSupport::removeRegularFile(const QString &path)
 
 int ZipSupport::currentFileInfo(unzFile zip, unz_file_info64 *info, char *nameBuffer, QByteArray *extra)
 {
+    // One parse of the entry: room for the longest extra field there can be.
     *info = unz_file_info64{};
-    int result = unzGetCurrentFileInfo64(zip, info, nameBuffer, nameBuffer ? nameBufferSize : 0, nullptr, 0, nullptr, 0);
-    if (result != UNZ_OK || info->size_file_extra == 0) {
-        extra->clear();
-        return result;
-    }
-    extra->resize(int(info->size_file_extra));
-    result = unzGetCurrentFileInfo64(zip, info, nameBuffer, nameBuffer ? nameBufferSize : 0, extra->data(),
-                                     uLong(extra->size()), nullptr, 0);
-    if (result != UNZ_OK)
-        extra->clear();
+    extra->resize(0xFFFF);
+    const int result = unzGetCurrentFileInfo64(zip, info, nameBuffer, nameBuffer ? nameBufferSize : 0, extra->data(),
+                                               uLong(extra->size()), nullptr, 0);
+    extra->resize(result == UNZ_OK ? int(info->size_file_extra) : 0);
     return result;
 }
 

@@ -23,8 +23,6 @@ public:
     static constexpr int nameBufferSize = 1024;
     // QString::fromUtf8 aborts beyond this many bytes.
     static constexpr qint64 maxReadSize = 1073741810;
-    // unzLocateFile refuses names of this many bytes or more.
-    static constexpr int maxLocateName = 256;
 
     // What open learned of an archive beside minizip's view of it.
     struct Archive
@@ -91,9 +89,8 @@ public:
     // Writes size bytes at offset at of fd; done, if given, counts those that reached the file.
     static bool writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 *done = nullptr);
 
-    // unzLocateFile, with a walk of the entries for names it refuses by length or when the walk
-    // must stop after entries entries (-1: no limit).
-    static int locateFile(unzFile zip, const QByteArray &name, int caseSensitivity, qint64 entries);
+    // Whether two entry names match by minizip's case rule: 1 exact, 0 or 2 ASCII letters folded.
+    static bool sameName(const QByteArray &a, const QByteArray &b, int caseSensitivity);
 
     // Removes path if it is a regular file (not a link, folder or device).
     static void removeRegularFile(const QString &path);
