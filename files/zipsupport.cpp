@@ -348,12 +348,17 @@ void ZipSupport::removeRegularFile(const QString &path)
 
 int ZipSupport::currentFileInfo(unzFile zip, unz_file_info64 *info, char *nameBuffer, QByteArray *extra)
 {
-    // One parse of the entry: room for the longest extra field there can be.
     *info = unz_file_info64{};
-    extra->resize(0xFFFF);
-    const int result = unzGetCurrentFileInfo64(zip, info, nameBuffer, nameBuffer ? nameBufferSize : 0, extra->data(),
-                                               uLong(extra->size()), nullptr, 0);
-    extra->resize(result == UNZ_OK ? int(info->size_file_extra) : 0);
+    int result = unzGetCurrentFileInfo64(zip, info, nameBuffer, nameBuffer ? nameBufferSize : 0, nullptr, 0, nullptr, 0);
+    if (result != UNZ_OK || info->size_file_extra == 0) {
+        extra->clear();
+        return result;
+    }
+    extra->resize(int(info->size_file_extra));
+    result = unzGetCurrentFileInfo64(zip, info, nameBuffer, nameBuffer ? nameBufferSize : 0, extra->data(),
+                                     uLong(extra->size()), nullptr, 0);
+    if (result != UNZ_OK)
+        extra->clear();
     return result;
 }
 
