@@ -133,11 +133,11 @@ bool ZipReaderEngine::gotoNextFile(bool *damaged)
 {
     if (!m_zip)
         return false;
+    // Without a current entry minizip's own call reports the end.
     unz64_file_pos position{};
-    int result = UNZ_BADZIPFILE;
-    if (m_archive.entries < 0 || (unzGetFilePos64(m_zip, &position) == UNZ_OK
-                                  && qint64(position.num_of_file) + 1 < m_archive.entries))
-        result = unzGoToNextFile(m_zip);
+    const bool reachable = m_archive.entries < 0 || unzGetFilePos64(m_zip, &position) != UNZ_OK
+        || qint64(position.num_of_file) + 1 < m_archive.entries;
+    const int result = reachable ? unzGoToNextFile(m_zip) : UNZ_BADZIPFILE;
     if (result == UNZ_OK)
         return true;
     if (result != UNZ_END_OF_LIST_OF_FILE) {
