@@ -5,9 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -94,7 +92,7 @@ bool Zip64Entry::resolveSizes(const QByteArray &extra, unz_file_info64 *info)
     return true;
 }
 
-int Zip64Entry::open(const QString &path, unzFile zip, QString *reason)
+int Zip64Entry::open(int fd, unzFile zip, QString *reason)
 {
     release();
     unz_file_info64 info{};
@@ -103,9 +101,9 @@ int Zip64Entry::open(const QString &path, unzFile zip, QString *reason)
         *reason = QStringLiteral("Zip64 entry unreadable");
         return UNZ_BADZIPFILE;
     }
-    m_fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = fd;
     struct stat st {};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
         *reason = QStringLiteral("Unable to read the archive: ") + QString::fromLocal8Bit(strerror(errno));
         release();
         return UNZ_ERRNO;
@@ -272,8 +270,6 @@ void Zip64Entry::release()
         inflateEnd(&m_stream);
     m_inflating = false;
     m_stream = z_stream{};
-    if (m_fd >= 0)
-        ::close(m_fd);
     m_fd = -1;
     m_input.clear();
     m_deflated = m_ended = m_truncated = false;

@@ -9,7 +9,7 @@
 
 // An entry whose central header carries a Zip64 extended-information field (id 0x0001).
 // Debian's minizip leaves that field's 0xFFFFFFFF markers in place of the real sizes and local
-// header offset, so such an entry is found and read here, straight from the archive file.
+// header offset, so such an entry is found and read here, straight from the archive's descriptor.
 class Zip64Entry
 {
 public:
@@ -39,9 +39,10 @@ public:
     // when its Zip64 field is damaged.
     static bool resolveSizes(const QByteArray &extra, unz_file_info64 *info);
 
-    // Finds the current entry of zip, opened from path, and gets it ready for read(). Returns
-    // UNZ_OK, or UNZ_ERRNO / UNZ_BADZIPFILE with reason set.
-    int open(const QString &path, unzFile zip, QString *reason);
+    // Finds the current entry of zip, whose file is open as fd, and gets it ready for read(); fd
+    // stays the caller's and open until close(). Returns UNZ_OK, or UNZ_ERRNO / UNZ_BADZIPFILE
+    // with reason set.
+    int open(int fd, unzFile zip, QString *reason);
 
     quint64 size() const;
     quint64 compressedSize() const;
@@ -50,7 +51,7 @@ public:
     // negative minizip or zlib code on failure, with reason set.
     int read(char *buffer, unsigned size, QString *reason);
     // UNZ_OK when all the data was read with the declared size and CRC; else UNZ_CRCERROR or
-    // UNZ_BADZIPFILE with reason set. Releases the archive file.
+    // UNZ_BADZIPFILE with reason set.
     int close(QString *reason);
 
 private:

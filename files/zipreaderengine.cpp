@@ -71,9 +71,7 @@ void ZipReaderEngine::setListeners(const Progress &progress, const Error &error)
 bool ZipReaderEngine::open(const QString &path)
 {
     close();
-    m_zip = ZipSupport::open(path);
-    if (m_zip)
-        m_path = path;
+    m_zip = ZipSupport::open(path, &m_archive);
     return m_zip != nullptr;
 }
 
@@ -88,7 +86,9 @@ void ZipReaderEngine::close()
         return;
     unzClose(m_zip);
     m_zip = nullptr;
-    m_path.clear();
+    m_archive = ZipSupport::Archive();
+    m_index.clear();
+    m_indexed = false;
 }
 
 bool ZipReaderEngine::isOpen() const
@@ -119,7 +119,7 @@ bool ZipReaderEngine::gotoFirstFile()
     // An archive without entries is not damaged: nothing to report.
     if (info.number_entry == 0)
         return false;
-    result = unzGoToFirstFile(m_zip);
+    result = m_archive.entries == 0 ? UNZ_BADZIPFILE : unzGoToFirstFile(m_zip);
     if (result != UNZ_OK) {
         qCCritical(FRAMEWORK_FILE)
             << Lead{m_names.gotoFirstFile}
@@ -129,17 +129,24 @@ bool ZipReaderEngine::gotoFirstFile()
     return true;
 }
 
-bool ZipReaderEngine::gotoNextFile()
+bool ZipReaderEngine::gotoNextFile(bool *damaged)
 {
     if (!m_zip)
         return false;
-    const int result = unzGoToNextFile(m_zip);
+    // Without a current entry minizip's own call reports the end.
+    unz64_file_pos position{};
+    const bool reachable = m_archive.entries < 0 || unzGetFilePos64(m_zip, &position) != UNZ_OK
+        || qint64(position.num_of_file) + 1 < m_archive.entries;
+    const int result = reachable ? unzGoToNextFile(m_zip) : UNZ_BADZIPFILE;
     if (result == UNZ_OK)
         return true;
-    if (result != UNZ_END_OF_LIST_OF_FILE)
+    if (result != UNZ_END_OF_LIST_OF_FILE) {
         qCCritical(FRAMEWORK_FILE)
             << Lead{m_names.gotoNextFile}
             << ZipSupport::minizipError("Error %d with zipfile in unzGoToNextFile \n", result).constData();
+        if (damaged)
+            *damaged = true;
+    }
     return false;
 }
 
@@ -163,11 +170,46 @@ bool ZipReaderEngine::locateFile(const QString &name, int caseSensitivity)
 {
     if (!m_zip || refused(m_names.locateFile))
         return false;
-    if (ZipSupport::locateFile(m_zip, name.toLocal8Bit(), caseSensitivity) != UNZ_OK) {
-        qCDebug(FRAMEWORK_FILE) << Lead{m_names.locateFile} << "File not found:" << name;
-        return false;
+    if (!m_indexed)
+        index();
+    const QByteArray wanted = name.toLocal8Bit();
+    for (const Located &entry : qAsConst(m_index)) {
+        if (!ZipSupport::sameName(entry.name, wanted, caseSensitivity))
+            continue;
+        if (unzGoToFilePos64(m_zip, &entry.position) == UNZ_OK)
+            return true;
+        break;
     }
-    return true;
+    qCDebug(FRAMEWORK_FILE) << Lead{m_names.locateFile} << "File not found:" << name;
+    return false;
+}
+
+void ZipReaderEngine::index()
+{
+    // One walk, as minizip's look-up would take for every name; it stops where such a walk stops,
+    // and the current entry is where it was.
+    m_indexed = true;
+    m_index.clear();
+    unz64_file_pos current{};
+    const bool restore = unzGetFilePos64(m_zip, &current) == UNZ_OK;
+    unz_global_info64 global{};
+    qint64 left = m_archive.entries;
+    int result = unzGetGlobalInfo64(m_zip, &global) != UNZ_OK || global.number_entry == 0 || left == 0
+        ? UNZ_END_OF_LIST_OF_FILE
+        : unzGoToFirstFile(m_zip);
+    char buffer[ZipSupport::nameBufferSize];
+    while (result == UNZ_OK) {
+        unz_file_info64 info{};
+        Located entry;
+        if (unzGetCurrentFileInfo64(m_zip, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzGetFilePos64(m_zip, &entry.position) != UNZ_OK)
+            break;
+        entry.name = ZipSupport::rawName(buffer, info.size_filename);
+        m_index.append(entry);
+        result = --left == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToNextFile(m_zip);
+    }
+    if (restore)
+        unzGoToFilePos64(m_zip, &current);
 }
 
 int ZipReaderEngine::openEntry(const char *lead, Entry *entry, bool *dataError)
@@ -182,7 +224,7 @@ int ZipReaderEngine::openEntry(const char *lead, Entry *entry, bool *dataError)
     }
     entry->name = ZipSupport::decodeName(nameBuffer, entry->info.size_filename);
     QString reason;
-    result = ZipSupport::openCurrentEntry(m_path, m_zip, extra, &entry->info, &entry->zip64, &entry->data, &reason);
+    result = ZipSupport::openCurrentEntry(m_archive.fd, m_zip, extra, &entry->info, &entry->zip64, &entry->data, &reason);
     if (result == UNZ_OK)
         return result;
     if (reason.isEmpty()) {
@@ -290,6 +332,8 @@ bool ZipReaderEngine::extractAll(const QDir &dir, const QString &basePath, bool 
     if (!gotoFirstFile())
         return ok;
     const Running running(this);
+    // Entries past a damaged one are out of reach: the extraction is not complete.
+    bool damaged = false;
     do {
         const QString name = currentFileName();
         if (ZipSupport::leavesTarget(name)) {
@@ -326,8 +370,8 @@ bool ZipReaderEngine::extractAll(const QDir &dir, const QString &basePath, bool 
         }
         if (!extractCurrentFile(outputPath))
             ok = false;
-    } while (gotoNextFile());
-    return ok;
+    } while (gotoNextFile(&damaged));
+    return ok && !damaged;
 }
 
 QByteArray ZipReaderEngine::readFile()

@@ -5,8 +5,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QString>
+#include <QVector>
 
 #include <functional>
+
+#include "zipsupport_p.h"
 
 #include <minizip/unzip.h>
 
@@ -50,7 +53,8 @@ public:
     bool isOpen() const;
 
     bool gotoFirstFile();
-    bool gotoNextFile();
+    // damaged, if given, is set when the walk stops at a damaged entry, not at the end.
+    bool gotoNextFile(bool *damaged = nullptr);
     QString currentFileName();
     // minizip's case rule: 1 exact, 0 or 2 ASCII letters folded.
     bool locateFile(const QString &name, int caseSensitivity);
@@ -67,6 +71,15 @@ public:
 private:
     struct Running;
     struct Entry;
+    // An entry's stored name (up to its first NUL) and its place in the directory.
+    struct Located
+    {
+        QByteArray name;
+        unz64_file_pos position{};
+    };
+
+    // Finds every entry minizip's walk reaches, for look-ups by name.
+    void index();
 
     // Opens the current entry for reading; a failure is logged under lead, and *dataError says
     // whether it was a read of the entry's data (which the error listener hears of).
@@ -94,8 +107,12 @@ private:
     int m_running = 0;
     bool m_telling = false;
     bool m_closeWhenDone = false;
-    // The open archive's path: entries with Zip64 fields are read from it directly.
-    QString m_path;
+    // The open archive's descriptor, and the entries minizip is sent to (an entry past them runs
+    // past the end of the file).
+    ZipSupport::Archive m_archive;
+    // The entries by name, found by the first look-up after the archive opened.
+    QVector<Located> m_index;
+    bool m_indexed = false;
 };
 
 #endif

@@ -36,9 +36,12 @@ struct WindowedFile
     quint64 clock = 0;
     bool failed = false;
     Window windows[2];
+    // The window used last, which holds the highest clock.
+    Window *last = &windows[0];
 };
 
-voidpf openFile(voidpf, const void *filename, int mode)
+// opaque is the caller's int that gets the descriptor.
+voidpf openFile(voidpf opaque, const void *filename, int mode)
 {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !filename)
         return nullptr;
@@ -51,19 +54,32 @@ voidpf openFile(voidpf, const void *filename, int mode)
     if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && memcmp(start, "PK\x05\x06", 4) == 0)
         file->lead = 1;
     file->size = ::lseek(fd, 0, SEEK_END) + file->lead;
+    *static_cast<int *>(opaque) = fd;
     return file;
 }
 
 uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
 {
     auto *file = static_cast<WindowedFile *>(stream);
+    if (file->position >= file->size)
+        return 0;
     char *out = static_cast<char *>(buffer);
+    // minizip reads headers a byte or a field per call: such reads come from the last window.
+    const qint64 from = file->position - file->lead - file->last->start;
+    if (file->last->start >= 0 && from >= 0 && qint64(size) <= file->last->length - from) {
+        memcpy(out, file->last->bytes + from, size_t(size));
+        file->position += qint64(size);
+        return size;
+    }
     uLong done = 0;
     while (done < size && file->position < file->lead) {
         out[done++] = 0;
         ++file->position;
     }
-    while (done < size) {
+    // Nothing is read at or past the end (above, and here for what comes after the lead):
+    // minizip walks a damaged extra field a few bytes per turn to its claimed end, and does not
+    // stop when a read fails.
+    while (done < size && file->position < file->size) {
         const qint64 want = qint64(size - done);
         const qint64 at = file->position - file->lead;
         Window *hit = nullptr;
@@ -98,6 +114,7 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size)
             hit->length = n;
         }
         hit->used = ++file->clock;
+        file->last = hit;
         const qint64 offset = at - hit->start;
         const qint64 n = qMin(want, hit->length - offset);
         memcpy(out + done, hit->bytes + offset, size_t(n));
@@ -127,10 +144,69 @@ int errorFile(voidpf, voidpf stream)
 
 } // namespace
 
-unzFile ZipSupport::open(const QString &path)
+// minizip reads an entry's extra field to its claimed end a few bytes per turn, also where that
+// runs past the end of the file: tens of thousands of calls each time it parses the entry. The
+// classic directory is walked once here to find the first such entry, so that minizip is never
+// sent to it. Any doubt that this walk sees the directory minizip sees leaves the count at -1.
+static qint64 parsableEntries(int fd, unzFile zip)
+{
+    constexpr qint64 endSize = 22;
+    constexpr qint64 headerSize = 46;
+    constexpr qint64 maxDirectory = 16 * 1024 * 1024;
+    const qint64 fileSize = ::lseek(fd, 0, SEEK_END);
+    unz_global_info64 global{};
+    if (fileSize < endSize || unzGetGlobalInfo64(zip, &global) != UNZ_OK)
+        return -1;
+    // minizip takes the end record nearest the end of the file, within its comment's reach.
+    const qint64 tailSize = qMin<qint64>(fileSize, 0xFFFF + endSize);
+    QByteArray tail(int(tailSize), Qt::Uninitialized);
+    if (!ZipSupport::readAt(fd, tail.data(), tailSize, fileSize - tailSize))
+        return -1;
+    const int at = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"), int(tailSize - endSize));
+    if (at < 0 || tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06")) != at)
+        return -1;
+    const char *end = tail.constData() + at;
+    const quint64 count = ZipSupport::littleEndian(end + 10, 2);
+    const quint64 directorySize = ZipSupport::littleEndian(end + 12, 4);
+    const quint64 directoryOffset = ZipSupport::littleEndian(end + 16, 4);
+    const qint64 endAt = fileSize - tailSize + at;
+    // Zip64 records and archives that minizip reads otherwise are left to minizip alone.
+    if (count == 0xFFFF || count != global.number_entry || directoryOffset == 0xFFFFFFFFu
+        || directorySize == 0xFFFFFFFFu || directoryOffset + directorySize > quint64(endAt)
+        || (at < 20 && tailSize < fileSize) || (at >= 20 && memcmp(end - 20, "PK\x06\x07", 4) == 0))
+        return -1;
+    // The directory and what follows it, to the end of the file.
+    const qint64 start = endAt - qint64(directorySize);
+    const qint64 length = fileSize - start;
+    if (length > maxDirectory)
+        return -1;
+    QByteArray directory(int(length), Qt::Uninitialized);
+    if (!ZipSupport::readAt(fd, directory.data(), length, start))
+        return -1;
+    qint64 position = 0;
+    for (quint64 entry = 0; entry < count; ++entry) {
+        if (position + headerSize > length || memcmp(directory.constData() + position, "PK\x01\x02", 4) != 0)
+            return -1;
+        const char *header = directory.constData() + position;
+        position += headerSize + qint64(ZipSupport::littleEndian(header + 28, 2))
+            + qint64(ZipSupport::littleEndian(header + 30, 2)) + qint64(ZipSupport::littleEndian(header + 32, 2));
+        if (position > length)
+            return qint64(entry);
+    }
+    return -1;
+}
+
+unzFile ZipSupport::open(const QString &path, Archive *archive)
 {
     zlib_filefunc64_def functions = fileFunctions<WindowedFile>(openFile, readFile, writeFile, closeFile, errorFile);
-    return unzOpen2_64(path.toLocal8Bit().constData(), &functions);
+    functions.opaque = &archive->fd;
+    *archive = Archive();
+    const unzFile zip = unzOpen2_64(path.toLocal8Bit().constData(), &functions);
+    if (!zip)
+        archive->fd = -1;
+    else
+        archive->entries = parsableEntries(archive->fd, zip);
+    return zip;
 }
 
 QByteArray ZipSupport::rawName(const char *buffer, uLong storedLength)
@@ -179,10 +255,11 @@ bool ZipSupport::beyondReadLimits(const unz_file_info64 &info)
     return info.uncompressed_size >= 0xFFFFFFFFu || info.compressed_size >= 0xFFFFFFFFu;
 }
 
-static bool sameName(const QByteArray &a, const QByteArray &b, int caseSensitivity)
+bool ZipSupport::sameName(const QByteArray &a, const QByteArray &b, int caseSensitivity)
 {
     if (a.size() != b.size())
         return false;
+    // 0 folds case, as in minizip builds whose default is case-insensitive; this build's 0 is exact.
     if (caseSensitivity == 1)
         return a == b;
     for (int i = 0; i < a.size(); ++i) {
@@ -262,30 +339,6 @@ bool ZipSupport::writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 
     return transferAt(::pwrite, fd, in, size, at, done);
 }
 
-int ZipSupport::locateFile(unzFile zip, const QByteArray &name, int caseSensitivity)
-{
-    // 0 folds case, as in minizip builds whose default is case-insensitive; this build's 0 is exact.
-    if (caseSensitivity == 0)
-        caseSensitivity = 2;
-    if (name.size() < maxLocateName)
-        return unzLocateFile(zip, name.constData(), caseSensitivity);
-
-    char buffer[nameBufferSize];
-    if (name.size() > nameBufferSize)
-        return UNZ_END_OF_LIST_OF_FILE;
-    int result = unzGoToFirstFile(zip);
-    while (result == UNZ_OK) {
-        unz_file_info64 info{};
-        result = unzGetCurrentFileInfo64(zip, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
-        if (result != UNZ_OK)
-            return result;
-        if (sameName(rawName(buffer, info.size_filename), name, caseSensitivity))
-            return UNZ_OK;
-        result = unzGoToNextFile(zip);
-    }
-    return result;
-}
-
 void ZipSupport::removeRegularFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -309,12 +362,12 @@ int ZipSupport::currentFileInfo(unzFile zip, unz_file_info64 *info, char *nameBu
     return result;
 }
 
-int ZipSupport::openCurrentEntry(const QString &path, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
+int ZipSupport::openCurrentEntry(int fd, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
                                  Zip64Entry *zip64, EntryData *data, QString *reason)
 {
     reason->clear();
     if (Zip64Entry::hasField(extra)) {
-        const int result = zip64->open(path, zip, reason);
+        const int result = zip64->open(fd, zip, reason);
         if (result != UNZ_OK)
             return result;
         info->uncompressed_size = zip64->size();

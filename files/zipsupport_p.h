@@ -23,12 +23,21 @@ public:
     static constexpr int nameBufferSize = 1024;
     // QString::fromUtf8 aborts beyond this many bytes.
     static constexpr qint64 maxReadSize = 1073741810;
-    // unzLocateFile refuses names of this many bytes or more.
-    static constexpr int maxLocateName = 256;
+
+    // What open learned of an archive beside minizip's view of it.
+    struct Archive
+    {
+        // The descriptor minizip reads, open until unzClose: entries minizip cannot read are read
+        // from it, as the path may name another file by then.
+        int fd = -1;
+        // How many entries, from the first, minizip may parse: the next one's name, extra field
+        // or comment runs past the end of the file. -1 when no such entry was found.
+        qint64 entries = -1;
+    };
 
     // unzOpen64 over a reader that keeps two windows of the file, so that the walk through the
     // central directory and the reads of entry data each cost one system call per 64 KiB.
-    static unzFile open(const QString &path);
+    static unzFile open(const QString &path, Archive *archive);
 
     // The name bytes minizip copied into a buffer of nameBufferSize, up to the first NUL.
     static QByteArray rawName(const char *buffer, uLong storedLength);
@@ -80,8 +89,8 @@ public:
     // Writes size bytes at offset at of fd; done, if given, counts those that reached the file.
     static bool writeAt(int fd, const char *in, qint64 size, qint64 at, qint64 *done = nullptr);
 
-    // unzLocateFile, with a walk of the entries for names it refuses by length.
-    static int locateFile(unzFile zip, const QByteArray &name, int caseSensitivity);
+    // Whether two entry names match by minizip's case rule: 1 exact, 0 or 2 ASCII letters folded.
+    static bool sameName(const QByteArray &a, const QByteArray &b, int caseSensitivity);
 
     // Removes path if it is a regular file (not a link, folder or device).
     static void removeRegularFile(const QString &path);
@@ -99,10 +108,10 @@ public:
     static int currentFileInfo(unzFile zip, unz_file_info64 *info, char *nameBuffer, QByteArray *extra);
 
     // Opens the current entry, whose record and extra data are given, for reading: an entry with
-    // a Zip64 field through zip64 (reading the archive at path), with its real sizes then put into
-    // info; any other through minizip. On failure the result is minizip's open result with an
-    // empty reason, or the Zip64 reason and its code.
-    static int openCurrentEntry(const QString &path, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
+    // a Zip64 field through zip64 (reading zip's descriptor fd, as open gave it), with its real
+    // sizes then put into info; any other through minizip. On failure the result is minizip's
+    // open result with an empty reason, or the Zip64 reason and its code.
+    static int openCurrentEntry(int fd, unzFile zip, const QByteArray &extra, unz_file_info64 *info,
                                 Zip64Entry *zip64, EntryData *data, QString *reason);
 
     // Copies the open entry into out in chunks of bufferSize; beforeChunk gets the byte count

@@ -487,14 +487,37 @@ void ZipWriter::setPath(const QString &path)
 
 QString ZipWriter::linkTarget(const QString &path)
 {
-    // Followed as far as the system follows links; a dangling link names the file to create, a
-    // loop names none.
+    // Followed hop by hop as the system follows links: a relative target starts from the real
+    // folder of its link, and ".." is never cleaned away as text, as it may come after a folder
+    // link. A dangling link names the file to create, a loop names none.
+    // rest in the real (canonical) folder of name; empty when that folder does not exist.
+    const auto inRealFolder = [](const QString &name, const QString &rest) {
+        const int slash = name.lastIndexOf(QLatin1Char('/'));
+        const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (real.isEmpty())
+            return QString();
+        return (real.endsWith(QLatin1Char('/')) ? real : real + QLatin1Char('/')) + rest;
+    };
     QString resolved = path;
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(resolved);
-        if (!info.isSymLink())
-            return resolved;
-        resolved = info.symLinkTarget();
+        const QByteArray encoded = QFile::encodeName(resolved);
+        struct stat st {};
+        if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            const QString real = QFileInfo(resolved).canonicalFilePath();
+            if (!real.isEmpty())
+                return real;
+            const QString created = inRealFolder(resolved, resolved.mid(resolved.lastIndexOf(QLatin1Char('/')) + 1));
+            return created.isEmpty() ? resolved : created;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(encoded.constData(), target, sizeof target);
+        if (length <= 0 || size_t(length) >= sizeof target)
+            return QString();
+        const QString next = QFile::decodeName(QByteArray(target, int(length)));
+        resolved = next.startsWith(QLatin1Char('/')) ? next : inRealFolder(resolved, next);
+        if (resolved.isEmpty())
+            return QString();
     }
     return QString();
 }

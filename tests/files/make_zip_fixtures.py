@@ -106,6 +106,12 @@ def damaged(out):
     write(f"{out}/baddate.zip", [("m13.txt", "m"), ("h31.txt", "h"), ("good.txt", "g")])
     patch(f"{out}/baddate.zip", b"m13.txt", dos=(0, ((2014 - 1980) << 9) | (13 << 5) | 5))
     patch(f"{out}/baddate.zip", b"h31.txt", dos=(31 << 11, ((2014 - 1980) << 9) | (1 << 5) | 0))
+    # The last entry's central extra field claims 64 KiB and runs past the end of the file.
+    write(f"{out}/extrapast.zip", [("safe.txt", "safe"), ("bad.txt", "bad")])
+    blob = bytearray(open(f"{out}/extrapast.zip", "rb").read())
+    central = list(central_entries(bytes(blob)))[-1][0]
+    blob[central + 30:central + 32] = struct.pack("<H", 0xFFFF)
+    open(f"{out}/extrapast.zip", "wb").write(bytes(blob))
     with zipfile.ZipFile(f"{out}/empty.zip", "w"):
         pass
     # What Info-ZIP leaves after deleting the last entry: the bare end record, as above.

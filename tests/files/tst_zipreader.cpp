@@ -14,6 +14,10 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifndef __has_feature
 #define __has_feature(x) 0
 #endif
@@ -54,6 +58,19 @@ private:
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
+    }
+
+    // The read system calls this process has made so far; -1 where the system does not count them.
+    static qint64 reads()
+    {
+        QFile io("/proc/self/io");
+        if (!io.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("syscr: "))
+                return line.mid(7).toLongLong();
+        }
+        return -1;
     }
 
     QTemporaryDir m_temp;
@@ -607,6 +624,88 @@ private slots:
         QVERIFY(!unzip.extractAll(dir));
         QCOMPARE(tree(dir.path()), Files({{"safe.txt", "safe"}}));
         QVERIFY(capture.contains("UnZipFile::extractCurrentFile:" + line));
+    }
+
+    // An open archive is read through the descriptor it was opened with: moving it, or putting a
+    // FIFO or another archive at its path, changes nothing for its Zip64 entries.
+    void zip64AfterPathChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("moved away") << "moved";
+        QTest::newRow("FIFO at the path") << "fifo";
+        QTest::newRow("other archive at the path") << "other";
+    }
+
+    void zip64AfterPathChange()
+    {
+        QFETCH(QString, change);
+        const QString box = m_temp.filePath("changed-" + change);
+        const QString path = box + "/a.zip";
+        QVERIFY(QDir().mkpath(box));
+        QVERIFY(QFile::copy(fixture("zip64fz-many.zip"), path));
+        MessageCapture capture;
+        ZipReader reader;
+        reader.setPath(path);
+        QVERIFY(reader.extractAll(box + "/before"));
+        const Files entries = tree(box + "/before");
+        QCOMPARE(entries.size(), 4);
+        UnZipFile unzip;
+        QVERIFY(unzip.open(path));
+
+        QVERIFY(QFile::rename(path, box + "/moved.zip"));
+        int writer = -1;
+        if (change == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            // A writer end of our own, so that a read that opens the path fails instead of
+            // blocking the test.
+            writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(writer >= 0);
+        } else if (change == "other") {
+            QVERIFY(QFile::copy(fixture("zip64py.zip"), path));
+        }
+        const auto closeWriter = qScopeGuard([writer] {
+            if (writer >= 0)
+                ::close(writer);
+        });
+
+        QCOMPARE(reader.readTextFile("a.txt").toUtf8(), entries.value("a.txt"));
+        QVERIFY(reader.extractAll(box + "/after"));
+        QCOMPARE(tree(box + "/after"), entries);
+        QDir dir(box + "/unzip");
+        QVERIFY(dir.mkpath("."));
+        QVERIFY(unzip.extractAll(dir));
+        QCOMPARE(tree(dir.path()), entries);
+        QVERIFY2(capture.texts(QString(), QtCriticalMsg).isEmpty(), qPrintable(capture.texts().join('\n')));
+    }
+
+    // An extra field that runs past the end of the file: the walk stops at its entry with a line,
+    // the one before it lands, and the claimed bytes beyond the end cost no system calls.
+    void extraFieldPastTheEnd()
+    {
+        if (reads() < 0)
+            QSKIP("no read counts in /proc/self/io");
+        MessageCapture capture;
+        const qint64 before = reads();
+        ZipReader reader;
+        reader.setPath(fixture("extrapast.zip"));
+        QCOMPARE(reader.fileNames(), QStringList("safe.txt"));
+        QCOMPARE(reader.readTextFile("safe.txt"), QString("safe"));
+        QVERIFY(!reader.exists("bad.txt"));
+        const QString out = m_temp.filePath("extrapast");
+        QVERIFY(!reader.extractAll(out));
+        QCOMPARE(tree(out), Files({{"safe.txt", "safe"}}));
+        UnZipFile unzip;
+        QDir dir(m_temp.filePath("extrapast-unzip"));
+        QVERIFY(dir.mkpath("."));
+        QVERIFY(unzip.open(fixture("extrapast.zip")));
+        QCOMPARE(unzip.entryList(), QStringList("safe.txt"));
+        QVERIFY(!unzip.extractAll(dir));
+        QCOMPARE(tree(dir.path()), Files({{"safe.txt", "safe"}}));
+        // Each walk over the field used to cost some 32,000 reads at the end of the file.
+        const qint64 used = reads() - before;
+        QVERIFY2(used < 1000, qPrintable(QString::number(used)));
+        QVERIFY(capture.contains("bool ZipReader::gotoNextFile() Error -103 with zipfile in unzGoToNextFile"));
+        QVERIFY(capture.contains("UnZipFile::Error -103 with zipfile in unzGoToNextFile"));
     }
 
     void largeEntry()

@@ -269,6 +269,72 @@ private slots:
         QCOMPARE(QFileInfo(folder + "/loop2.zip").symLinkTarget(), folder + "/loop1.zip");
     }
 
+    // Links are followed as the system follows them: ".." in a target is taken after the link
+    // before it, and a relative target from the real folder of its link. Creating and appending
+    // both write the file the system reaches, and every link stays as it was.
+    void writesThroughLinksAsTheSystem_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("textual");
+        QTest::newRow("\"..\" after a folder link")
+            << "t/arch.zip" << QStringList({"t/sub", "@other/deep", "t/arch.zip", "sub/../real.zip"})
+            << "other/real.zip" << "t/real.zip";
+        QTest::newRow("relative link below a folder link")
+            << "t/sub/arch.zip" << QStringList({"t/sub", "@other/deep", "other/deep/arch.zip", "../real.zip"})
+            << "other/real.zip" << "t/real.zip";
+        QTest::newRow("dangling, \"..\" after a folder link")
+            << "t/arch.zip" << QStringList({"t/sub", "@other/deep", "t/arch.zip", "sub/../fresh.zip"})
+            << "other/fresh.zip" << "t/fresh.zip";
+    }
+
+    void writesThroughLinksAsTheSystem()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, links);
+        QFETCH(QString, archive);
+        QFETCH(QString, textual);
+        const QString box = m_temp.filePath(QStringLiteral("systemlinks-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(box + "/t"));
+        QVERIFY(QDir().mkpath(box + "/other/deep"));
+        ZipWriter writer;
+        writer.setPath(box + "/other/real.zip");
+        QVERIFY(writer.addFile(makeFile("src/old.txt", "old")));
+        const auto rawTarget = [](const QString &link) {
+            char buffer[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(link).constData(), buffer, sizeof buffer);
+            return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, int(n)));
+        };
+        // Pairs of link and target; "@" marks a target inside the box, written as an absolute path.
+        for (int i = 0; i < links.size(); i += 2) {
+            if (links[i + 1].startsWith('@'))
+                links[i + 1] = box + '/' + links[i + 1].mid(1);
+            QCOMPARE(::symlink(QFile::encodeName(links[i + 1]).constData(),
+                               QFile::encodeName(box + '/' + links[i]).constData()),
+                     0);
+        }
+
+        writer.setPath(box + '/' + path);
+        QVERIFY(writer.addFile(makeFile("src/new.txt", "new"), "", "", false));
+        QVERIFY(!QFileInfo::exists(box + '/' + textual));
+        QVERIFY(writer.addFile(makeFile("src/more.txt", "more"), "", "", true));
+        for (const QString &at : {path, archive}) {
+            ZipReader reader;
+            reader.setPath(box + '/' + at);
+            QCOMPARE(reader.fileNames(), QStringList({"new.txt", "more.txt"}));
+            QCOMPARE(reader.readTextFile("new.txt"), QString("new"));
+        }
+        QVERIFY(!QFileInfo(box + '/' + archive).isSymLink());
+        QVERIFY(!QFileInfo::exists(box + '/' + textual));
+        QStringList archives{"real.zip"};
+        if (archive != "other/real.zip")
+            archives.prepend(QFileInfo(archive).fileName());
+        QCOMPARE(folderFiles(box + "/other"), archives);
+        for (int i = 0; i < links.size(); i += 2)
+            QCOMPARE(rawTarget(box + '/' + links[i]), links[i + 1]);
+    }
+
     // A writer that added the last entry reuses what it knows of the archive's end only while no
     // one else has changed the file; other writers' entries in between stay.
     void changesBetweenAdditions()
