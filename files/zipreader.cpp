@@ -273,8 +273,11 @@ unz_file_info64 ZipReader::currentFileInfo()
 
 bool ZipReader::extractAll(QDir &dir, const QString &basePath)
 {
+    // A call from this reader's own handler is refused, and tells of no completion.
+    const bool nested = m_engine->isTelling();
     const bool ok = m_engine->extractAll(dir, basePath, m_caseSensitive);
-    emit completed();
+    if (!nested)
+        emit completed();
     return ok;
 }
 

@@ -51,6 +51,8 @@ public:
     // Asked from within a listener, the close waits until the extraction under way has ended.
     void close();
     bool isOpen() const;
+    // Whether a listener is being told: a call made from it now is refused.
+    bool isTelling() const { return m_telling; }
 
     bool gotoFirstFile();
     // damaged, if given, is set when the walk stops at a damaged entry, not at the end.

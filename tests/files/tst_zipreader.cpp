@@ -251,7 +251,9 @@ private slots:
                     << QString::number(reader.exists("c.txt"));
             reader.close();
         });
+        QSignalSpy completed(&reader, &ZipReader::completed);
         QVERIFY(reader.extractAll(out));
+        QCOMPARE(completed.count(), 1);
         QVERIFY(!reader.isOpen());
         QCOMPARE(QSet<QString>(answers.begin(), answers.end()), QSet<QString>({"", "0"}));
         QCOMPARE(tree(out).size(), 7);
