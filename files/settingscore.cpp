@@ -50,18 +50,18 @@ QString SettingsCore::colorText(const QColor &color)
     return color.name(color.alpha() > 254 ? QColor::HexRgb : QColor::HexArgb);
 }
 
-void SettingsCore::synchronize(QSettings &settings, const char *caller)
+void SettingsCore::synchronize(QSettings &settings, const QString &path, const char *caller)
 {
     // A save reads the file again when it changed on disk: one replaced by a FIFO or device since
     // the store read it would hold the save, and the destructor, for good.
     if (!isSafeToOpen(settings.fileName())) {
-        qCWarning(FRAMEWORK_FILE) << caller << "Not a regular file:" << settings.fileName();
-        qCWarning(FRAMEWORK_FILE) << caller << "Settings not saved:" << settings.fileName() << QSettings::AccessError;
+        qCWarning(FRAMEWORK_FILE) << caller << "Not a regular file:" << path;
+        qCWarning(FRAMEWORK_FILE) << caller << "Settings not saved:" << path << QSettings::AccessError;
         return;
     }
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qCWarning(FRAMEWORK_FILE) << caller << "Settings not saved:" << settings.fileName() << settings.status();
+        qCWarning(FRAMEWORK_FILE) << caller << "Settings not saved:" << path << settings.status();
 }
 
 QString SettingsCore::readablePath(const QString &fileName)

@@ -260,9 +260,11 @@ private slots:
             QVERIFY(settings->allKeys().isEmpty());
             settings->setValue("k", "v");
             QCOMPARE(settings->value("k").toString(), QString("v"));
+            QCOMPARE(settings->property("path").toString(), path);
         }
         QVERIFY(capture.contains("Not a regular file: \"" + path + "\"", fileCategory));
-        QVERIFY(capture.contains(saveLine, fileCategory));
+        QVERIFY2(capture.contains(saveLine + " \"" + path + "\" QSettings::AccessError", fileCategory),
+                 qPrintable(capture.texts(fileCategory).join('\n')));
         QVERIFY(isFifo(path));
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"settings.ini"});
