@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QMetaProperty>
@@ -36,23 +37,24 @@ bool hasContent(const QByteArray &bytes)
 
 Settings::Settings(const QString &fileName, Format format, QObject *parent)
     : QSettings(SettingsCore::readablePath(fileName), format, parent)
+    , m_path(QFileInfo(fileName).absoluteFilePath())
 {
 }
 
 Settings::~Settings()
 {
     // The base class writes pending changes silently; writing them here shows a failure.
-    SettingsCore::synchronize(*this, Q_FUNC_INFO);
+    SettingsCore::synchronize(*this, m_path, Q_FUNC_INFO);
 }
 
 QString Settings::path() const
 {
-    return fileName();
+    return m_path;
 }
 
 void Settings::synchronize()
 {
-    SettingsCore::synchronize(*this, Q_FUNC_INFO);
+    SettingsCore::synchronize(*this, m_path, Q_FUNC_INFO);
 }
 
 QVariant Settings::value(const QString &key, const QVariant &defaultValue) const

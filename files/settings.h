@@ -53,6 +53,9 @@ private:
     void connectProperties();
     void readProperties();
 
+    // The file asked for, which QSettings holds a stand-in for when it must not open it.
+    QString m_path = fileName();
+
     static Format m_JsonFormat;
 };
 

@@ -2,25 +2,28 @@
 
 #include "settingscore.h"
 
+#include <QFileInfo>
+
 SettingsBase::SettingsBase(const QString &fileName, Format format, QObject *parent)
     : QSettings(SettingsCore::readablePath(fileName), format, parent)
+    , m_path(QFileInfo(fileName).absoluteFilePath())
 {
 }
 
 SettingsBase::~SettingsBase()
 {
     // The base class writes pending changes silently; writing them here shows a failure.
-    SettingsCore::synchronize(*this, Q_FUNC_INFO);
+    SettingsCore::synchronize(*this, m_path, Q_FUNC_INFO);
 }
 
 QString SettingsBase::path() const
 {
-    return fileName();
+    return m_path;
 }
 
 void SettingsBase::synchronize()
 {
-    SettingsCore::synchronize(*this, Q_FUNC_INFO);
+    SettingsCore::synchronize(*this, m_path, Q_FUNC_INFO);
 }
 
 QVariant SettingsBase::value(const QString &key, const QVariant &defaultValue) const

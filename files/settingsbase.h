@@ -27,6 +27,10 @@ public:
     QVariant groupValue(const QString &group, const QString &key, const QVariant &defaultValue = QVariant());
     void setGroupValue(const QString &group, const QString &key, const QVariant &value);
     void setColorValue(const QString &key, const QColor &color);
+
+private:
+    // The file asked for, which QSettings holds a stand-in for when it must not open it.
+    QString m_path = fileName();
 };
 
 #endif

@@ -28,8 +28,8 @@ public:
     // #rrggbb for an opaque colour, #aarrggbb otherwise.
     static QString colorText(const QColor &color);
 
-    // Writes pending changes and logs a failure under the caller's name.
-    static void synchronize(QSettings &settings, const char *caller);
+    // Writes pending changes and logs a failure under the caller's name, naming the file asked for.
+    static void synchronize(QSettings &settings, const QString &path, const char *caller);
     // The file to hand QSettings: the given one, unless it exists but is no regular file.
     static QString readablePath(const QString &fileName);
 };

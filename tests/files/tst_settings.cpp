@@ -10,7 +10,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +43,37 @@ QString python(const QString &script, const QStringList &args)
                   QStringList{QStringLiteral("-c"), script} + args);
     process.waitForFinished(20000);
     return QString::fromUtf8(process.readAll()).trimmed();
+}
+
+bool isFifo(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Runs the work; should it still run after five seconds, it is taken as waiting on the FIFO and
+// freed by a writer that opens the FIFO and leaves at once. True when the work needed that.
+bool waitedOnFifo(const QString &fifo, const std::function<void()> &work)
+{
+    std::atomic<bool> done{false};
+    std::atomic<bool> freed{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < deadline)
+                continue;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                freed = true;
+            }
+        }
+    });
+    work();
+    done = true;
+    watchdog.join();
+    return freed;
 }
 
 } // namespace
@@ -223,11 +260,63 @@ private slots:
             QVERIFY(settings->allKeys().isEmpty());
             settings->setValue("k", "v");
             QCOMPARE(settings->value("k").toString(), QString("v"));
+            QCOMPARE(settings->property("path").toString(), path);
         }
         QVERIFY(capture.contains("Not a regular file: \"" + path + "\"", fileCategory));
-        QVERIFY(capture.contains(saveLine, fileCategory));
-        struct stat st;
-        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QVERIFY2(capture.contains(saveLine + " \"" + path + "\" QSettings::AccessError", fileCategory),
+                 qPrintable(capture.texts(fileCategory).join('\n')));
+        QVERIFY(isFifo(path));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"settings.ini"});
+    }
+
+    void becameNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("synchronize");
+        QTest::addColumn<QString>("caller");
+        QTest::newRow("Settings, synchronize") << "settings" << true << "void Settings::synchronize()";
+        QTest::newRow("Settings, destructor") << "settings" << false << "Settings::~Settings()";
+        QTest::newRow("Settings, JSON, destructor") << "json" << false << "Settings::~Settings()";
+        QTest::newRow("SettingsBase, synchronize") << "base" << true << "void SettingsBase::synchronize()";
+        QTest::newRow("SettingsBase, destructor") << "base" << false << "SettingsBase::~SettingsBase()";
+    }
+
+    void becameNotARegularFile()
+    {
+        // QSettings reads its file again on a save when it changed on disk: a file replaced by a
+        // FIFO after the store read it would keep the save waiting for a writer.
+        QFETCH(QString, store);
+        QFETCH(bool, synchronize);
+        QFETCH(QString, caller);
+        QTemporaryDir tmp;
+        const QString path = tmp.path() + "/settings.ini";
+        write(path, store == "json" ? "{\"a\": \"1\"}" : "[General]\na=1\n");
+        MessageCapture capture;
+        capture.setForward(false);
+        QScopedPointer<QSettings> settings;
+        if (store == "base")
+            settings.reset(new SettingsBase(path, QSettings::IniFormat));
+        else
+            settings.reset(new Settings(path, store == "json" ? Settings::jsonFormat() : QSettings::IniFormat));
+        QCOMPARE(settings->value("a").toString(), QString("1"));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+        // The store keeps what it read; the destructor saves again.
+        QString kept;
+        QVERIFY(!waitedOnFifo(path, [&] {
+            if (synchronize) {
+                QMetaObject::invokeMethod(settings.data(), "synchronize");
+                kept = settings->value("a").toString();
+            }
+            settings.reset();
+        }));
+        if (synchronize)
+            QCOMPARE(kept, QString("1"));
+        QVERIFY(capture.contains(caller + " Not a regular file: \"" + path + "\"", fileCategory));
+        QVERIFY(capture.contains(caller + " Settings not saved: \"" + path + "\" QSettings::AccessError", fileCategory));
+        QVERIFY(isFifo(path));
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"settings.ini"});
     }
