@@ -50,6 +50,17 @@ class Handler(BaseHTTPRequestHandler):
             "body": data.decode("utf-8", "replace"),
         }).encode()
 
+    def send_repeated(self, block, size):
+        # The body of a reply whose headers are sent: size bytes of block over and over.
+        sent = 0
+        try:
+            while sent < size:
+                n = min(len(block), size - sent)
+                self.wfile.write(block[:n])
+                sent += n
+        except OSError:
+            self.close_connection = True
+
     def handle_any(self):
         url = urllib.parse.urlsplit(self.path)
         parts = url.path.strip("/").split("/")
@@ -135,15 +146,7 @@ class Handler(BaseHTTPRequestHandler):
             self.send_response(200)
             self.send_header("Content-Length", str(size))
             self.end_headers()
-            block = b"\0" * 65536
-            sent = 0
-            try:
-                while sent < size:
-                    n = min(len(block), size - sent)
-                    self.wfile.write(block[:n])
-                    sent += n
-            except OSError:
-                self.close_connection = True
+            self.send_repeated(b"\0" * 65536, size)
         elif route == "text":
             # /text/N: N bytes of ASCII text.
             size = int(parts[1])
@@ -151,15 +154,7 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Content-Type", "text/plain")
             self.send_header("Content-Length", str(size))
             self.end_headers()
-            block = (b"0123456789abcdefghijklmnopqrstuvwxyz" * 2000)[:65536]
-            sent = 0
-            try:
-                while sent < size:
-                    n = min(len(block), size - sent)
-                    self.wfile.write(block[:n])
-                    sent += n
-            except OSError:
-                self.close_connection = True
+            self.send_repeated((b"0123456789abcdefghijklmnopqrstuvwxyz" * 2000)[:65536], size)
         elif route == "big":
             size = int(parts[1])
             path = os.path.join(BIG_DIR, "big-%d" % size)
