@@ -634,8 +634,11 @@ QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
     const QByteArray path = QFile::encodeName(target);
     struct stat status {};
     const bool exists = !target.isEmpty() && ::stat(path.constData(), &status) == 0;
-    // A file with more than one name is written in place, so that every name sees the new body.
-    if (target.isEmpty() || (exists && (!S_ISREG(status.st_mode) || status.st_nlink > 1)))
+    // A file with more than one name is written in place, so that every name sees the new body;
+    // so is another user's file, which only its own permissions may let us write, and whose owner
+    // a new file would not keep.
+    if (target.isEmpty()
+        || (exists && (!S_ISREG(status.st_mode) || status.st_nlink > 1 || status.st_uid != ::geteuid())))
         return url;
 
     // Over an old file, the new one is private until it has the old file's mode: a reader that
@@ -645,6 +648,12 @@ QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
     if (handle < 0) {
         // No new file beside it (a folder that is not writable, no room in the name for the
         // suffix): the target is written in place, as it was before, or fails with Qt's error.
+        return url;
+    }
+    // The old file's group too; where it cannot be kept, the file is written in place.
+    if (exists && ::fchown(handle, static_cast<uid_t>(-1), status.st_gid) != 0) {
+        ::close(handle);
+        ::unlink(file.constData());
         return url;
     }
     if (exists && ::fchmod(handle, status.st_mode & 07777) != 0) {

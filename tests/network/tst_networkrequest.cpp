@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +69,8 @@ private slots:
     void putFailures();
     void putInPlace_data();
     void putInPlace();
+    void putKeepsOwner_data();
+    void putKeepsOwner();
     void encodeRestValue_data();
     void encodeRestValue();
     void defaultContentType();
@@ -403,6 +406,41 @@ void TestNetworkRequest::putInPlace()
     QCOMPARE(contents(root + "/" + name), QByteArray("new contents"));
     QCOMPARE(contents(root + "/other.txt"), contents(root + "/linked.txt"));
     QCOMPARE(tree(root), before);
+}
+
+void TestNetworkRequest::putKeepsOwner_data()
+{
+    QTest::addColumn<bool>("otherUser");
+    QTest::newRow("another user's file") << true;
+    QTest::newRow("own file of another group") << false;
+}
+
+// A replaced file would belong to whoever sent the PUT: another user's file is written in place,
+// and an own file keeps its group.
+void TestNetworkRequest::putKeepsOwner()
+{
+    QFETCH(bool, otherUser);
+    if (::geteuid() != 0)
+        QSKIP("making a file of another user or group needs root");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("owned.txt");
+    QVERIFY(writeFile(path, "old contents"));
+    const uid_t uid = otherUser ? 65534 : ::geteuid();
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), uid, 65534), 0);
+
+    NetworkRequest request;
+    request.setNetworkAccessManager(&m_manager);
+    request.setMethod("PUT");
+    request.setUrl(QUrl::fromLocalFile(path));
+    request.send(QString("new contents"));
+    QVERIFY(waitDone(request));
+    QCOMPARE(request.errorCode(), 0);
+    QCOMPARE(contents(path), QByteArray("new contents"));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(status.st_uid, uid);
+    QCOMPARE(status.st_gid, gid_t(65534));
+    QCOMPARE(tree(dir.path()), QStringList{"owned.txt"});
 }
 
 void TestNetworkRequest::encodeRestValue_data()
