@@ -189,9 +189,14 @@ static qint64 parsableEntries(int fd, unzFile zip)
             return -1;
         const char *header = directory.constData() + position;
         position += headerSize + qint64(ZipSupport::littleEndian(header + 28, 2))
-            + qint64(ZipSupport::littleEndian(header + 30, 2)) + qint64(ZipSupport::littleEndian(header + 32, 2));
+            + qint64(ZipSupport::littleEndian(header + 30, 2));
         if (position > length)
             return qint64(entry);
+        // minizip skips a comment without reading it: an entry whose comment alone runs past the
+        // end is still read, and only the entries after it are out of reach.
+        position += qint64(ZipSupport::littleEndian(header + 32, 2));
+        if (position > length)
+            return entry + 1 < count ? qint64(entry + 1) : -1;
     }
     return -1;
 }

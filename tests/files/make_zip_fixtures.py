@@ -112,6 +112,12 @@ def damaged(out):
     central = list(central_entries(bytes(blob)))[-1][0]
     blob[central + 30:central + 32] = struct.pack("<H", 0xFFFF)
     open(f"{out}/extrapast.zip", "wb").write(bytes(blob))
+    # Only the last entry's comment runs past the end: every entry stays readable.
+    write(f"{out}/commentpast.zip", [("first.txt", "one"), ("last.txt", "two")])
+    blob = bytearray(open(f"{out}/commentpast.zip", "rb").read())
+    central = list(central_entries(bytes(blob)))[-1][0]
+    blob[central + 32:central + 34] = struct.pack("<H", 5000)
+    open(f"{out}/commentpast.zip", "wb").write(bytes(blob))
     with zipfile.ZipFile(f"{out}/empty.zip", "w"):
         pass
     # What Info-ZIP leaves after deleting the last entry: the bare end record, as above.

@@ -710,6 +710,18 @@ private slots:
         QVERIFY(capture.contains("UnZipFile::Error -103 with zipfile in unzGoToNextFile"));
     }
 
+    void commentPastTheEnd()
+    {
+        // minizip never reads a comment while walking: the entry it belongs to is listed and read.
+        ZipReader reader;
+        reader.setPath(fixture("commentpast.zip"));
+        QCOMPARE(reader.fileNames(), QStringList({"first.txt", "last.txt"}));
+        QCOMPARE(reader.readTextFile("last.txt"), QString("two"));
+        const QString out = m_temp.filePath("commentpast");
+        QVERIFY(reader.extractAll(out));
+        QCOMPARE(tree(out), Files({{"first.txt", "one"}, {"last.txt", "two"}}));
+    }
+
     void largeEntry()
     {
         if (qEnvironmentVariableIsEmpty("ZIP_LARGE"))
