@@ -637,9 +637,10 @@ QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
     // A file with more than one name is written in place, so that every name sees the new body;
     // so is another user's file, which only its own permissions may let us write, and whose owner
     // a new file would not keep.
-    if (target.isEmpty()
-        || (exists && (!S_ISREG(status.st_mode) || status.st_nlink > 1 || status.st_uid != ::geteuid())))
+    if (target.isEmpty() || (exists && !S_ISREG(status.st_mode)))
         return url;
+    if (exists && (status.st_nlink > 1 || status.st_uid != ::geteuid()))
+        return putInPlace(url, target, size);
 
     // Over an old file, the new one is private until it has the old file's mode: a reader that
     // opened it in between could read a body the old mode keeps from it.
@@ -648,13 +649,13 @@ QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
     if (handle < 0) {
         // No new file beside it (a folder that is not writable, no room in the name for the
         // suffix): the target is written in place, as it was before, or fails with Qt's error.
-        return url;
+        return putInPlace(url, target, size);
     }
     // The old file's group too; where it cannot be kept, the file is written in place.
     if (exists && ::fchown(handle, static_cast<uid_t>(-1), status.st_gid) != 0) {
         ::close(handle);
         ::unlink(file.constData());
-        return url;
+        return putInPlace(url, target, size);
     }
     if (exists && ::fchmod(handle, status.st_mode & 07777) != 0) {
         ::close(handle);
@@ -669,8 +670,26 @@ QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
     return QUrl::fromLocalFile(m_putFile);
 }
 
+// Qt's handler writes the regular file itself; its size is still checked at completion.
+QUrl NetworkRequest::putInPlace(const QUrl &url, const QString &target, qint64 size)
+{
+    m_putUrl = url;
+    m_putInPlace = true;
+    m_putTarget = target;
+    m_putSize = size;
+    return url;
+}
+
 void NetworkRequest::closeLocalPut(bool keep)
 {
+    if (m_putInPlace) {
+        m_putInPlace = false;
+        if (keep && QFileInfo(m_putTarget).size() != m_putSize && !m_failCode) {
+            m_failCode = -1;
+            m_failText = QStringLiteral("Cannot write ") + m_putUrl.toLocalFile();
+        }
+        return;
+    }
     if (m_putFile.isEmpty())
         return;
     const QByteArray file = QFile::encodeName(m_putFile);
@@ -876,7 +895,7 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
     m_request.reset();
     releaseFormData();
 
-    if (!m_putFile.isEmpty()) {
+    if (!m_putFile.isEmpty() || m_putInPlace) {
         closeLocalPut(finalCode == 0);
         if (finalCode == 0 && m_failCode) {
             finalCode = m_failCode;

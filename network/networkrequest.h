@@ -236,6 +236,7 @@ private:
     void startReply(QNetworkReply *reply);
     QUrl startLocalPut(const QUrl &url, qint64 size);
     void closeLocalPut(bool keep);
+    QUrl putInPlace(const QUrl &url, const QString &target, qint64 size);
     void followRedirect(QNetworkReply *reply, const QUrl &target);
     void failReply(int code, const QString &text);
     bool writeResponseFile(const QByteArray &bytes);
@@ -284,8 +285,10 @@ private:
     int m_transferTimeout = 0;
     // A PUT to a local file: Qt's handler writes m_putFile, which replaces m_putTarget (the file
     // m_putUrl names, links followed) once it holds all m_putSize bytes of the body. m_putHandle
-    // is our own handle on m_putFile, kept to sync it.
+    // is our own handle on m_putFile, kept to sync it. A regular file written in place
+    // (m_putInPlace, no m_putFile) is checked to hold m_putSize bytes at completion.
     QUrl m_putUrl;
+    bool m_putInPlace = false;
     int m_putHandle = -1;
     QString m_putFile;
     QString m_putTarget;

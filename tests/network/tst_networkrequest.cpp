@@ -82,7 +82,7 @@ private slots:
 private:
     bool waitDone(NetworkRequest &request, int ms = 10000);
     void checkFailedPut(const QUrl &url, const QVariant &body, const QString &action, const QString &part, int code,
-                        const QString &text);
+                        const QString &text, bool inPlace = false);
     TestPeers m_peers;
     QNetworkAccessManager m_manager;
 };
@@ -187,9 +187,9 @@ void TestNetworkRequest::fullDisk()
 
 // A PUT over an old file that fails: the error names what was asked for, the old file stays
 // whole and nothing else is left in its folder. `text` holds the URL as %1 and its path as %2;
-// `part` is the file of a multipart body.
+// `part` is the file of a multipart body. A target written in place loses its old content.
 void TestNetworkRequest::checkFailedPut(const QUrl &url, const QVariant &body, const QString &action,
-                                        const QString &part, int code, const QString &text)
+                                        const QString &part, int code, const QString &text, bool inPlace)
 {
     const QString target = url.toLocalFile();
     const QString folder = QFileInfo(target).path();
@@ -219,7 +219,7 @@ void TestNetworkRequest::checkFailedPut(const QUrl &url, const QVariant &body, c
     QCOMPARE(request.errorText(), QString(text).replace("%1", url.toString()).replace("%2", target));
     QCOMPARE(errors.count(), 1);
     QCOMPARE(tree(folder), before);
-    if (QFileInfo(target).isFile())
+    if (QFileInfo(target).isFile() && !inPlace)
         QCOMPARE(contents(target), QByteArray("old contents"));
 }
 
@@ -319,6 +319,11 @@ void TestNetworkRequest::putFailures_data()
                                           << "Cannot write %2";
     // Qt ends the upload at the part's new end and reports success.
     QTest::newRow("part shrinks midway") << "part shrinks midway" << "target.txt" << true << -1 << "Cannot write %2";
+    // Written in place, the cut file is found at completion.
+    QTest::newRow("part shrinks, hard-linked target") << "part shrinks midway" << "linked.txt" << true << -1
+                                                      << "Cannot write %2";
+    QTest::newRow("part shrinks, no room for the suffix") << "part shrinks midway" << QString(250, 'n') << true << -1
+                                                          << "Cannot write %2";
     // What the system cannot open is left to Qt's handler and its error.
     QTest::newRow("missing folder") << QString() << "missing/new.txt" << false << 201
                                     << "Error opening %1: No such file or directory";
@@ -336,13 +341,16 @@ void TestNetworkRequest::putFailures()
     QTemporaryDir dir;
     const QString folder = dir.filePath("put");
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeFile(folder + "/target.txt", "old contents"));
+    for (const QString &file : {QStringLiteral("target.txt"), QStringLiteral("linked.txt"), QString(250, 'n')})
+        QVERIFY(writeFile(folder + "/" + file, "old contents"));
+    QCOMPARE(::link(QFile::encodeName(folder + "/linked.txt").constData(), QFile::encodeName(folder + "/other.txt").constData()), 0);
     QCOMPARE(::symlink("loop.txt", QFile::encodeName(folder + "/loop.txt").constData()), 0);
     const QString part = dir.filePath("part.bin");
     QVERIFY(writeFile(part, QByteArray(200000, 'p')));
     const QVariant body = multipart ? QVariant(QVariantMap{{"title", "Hello"}, {"file", "@" + part}})
                                     : QVariant(QString(100000, 'x'));
-    checkFailedPut(QUrl::fromLocalFile(folder + "/" + name), body, action, part, code, text);
+    const bool inPlace = name == "linked.txt" || name.size() >= 250;
+    checkFailedPut(QUrl::fromLocalFile(folder + "/" + name), body, action, part, code, text, inPlace);
 }
 
 void TestNetworkRequest::putInPlace_data()
