@@ -104,7 +104,7 @@ bool ZipReaderEngine::refused(const char *lead) const
     return true;
 }
 
-bool ZipReaderEngine::gotoFirstFile()
+bool ZipReaderEngine::gotoFirstFile(bool *damaged)
 {
     if (!m_zip || refused(m_names.gotoFirstFile))
         return false;
@@ -114,6 +114,8 @@ bool ZipReaderEngine::gotoFirstFile()
         qCCritical(FRAMEWORK_FILE)
             << Lead{m_names.gotoFirstFile}
             << ZipSupport::minizipError("Error %d with zipfile in unzGetGlobalInfo \n", result).constData();
+        if (damaged)
+            *damaged = true;
         return false;
     }
     // An archive without entries is not damaged: nothing to report.
@@ -124,6 +126,8 @@ bool ZipReaderEngine::gotoFirstFile()
         qCCritical(FRAMEWORK_FILE)
             << Lead{m_names.gotoFirstFile}
             << ZipSupport::minizipError("Error %d with zipfile in unzGoToFirstFile \n", result).constData();
+        if (damaged)
+            *damaged = true;
         return false;
     }
     return true;
@@ -329,8 +333,9 @@ bool ZipReaderEngine::extractAll(const QDir &dir, const QString &basePath, bool 
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     bool ok = true;
     QSet<QString> madeFolders;
-    if (!gotoFirstFile())
-        return ok;
+    bool unreachable = false;
+    if (!gotoFirstFile(&unreachable))
+        return !unreachable;
     const Running running(this);
     // Entries past a damaged one are out of reach: the extraction is not complete.
     bool damaged = false;

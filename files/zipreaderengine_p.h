@@ -54,7 +54,8 @@ public:
     // Whether a listener is being told: a call made from it now is refused.
     bool isTelling() const { return m_telling; }
 
-    bool gotoFirstFile();
+    // *damaged, when given, tells a damaged archive from one without entries.
+    bool gotoFirstFile(bool *damaged = nullptr);
     // damaged, if given, is set when the walk stops at a damaged entry, not at the end.
     bool gotoNextFile(bool *damaged = nullptr);
     QString currentFileName();

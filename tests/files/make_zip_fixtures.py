@@ -112,6 +112,12 @@ def damaged(out):
     central = list(central_entries(bytes(blob)))[-1][0]
     blob[central + 30:central + 32] = struct.pack("<H", 0xFFFF)
     open(f"{out}/extrapast.zip", "wb").write(bytes(blob))
+    # The only entry's central extra field runs past the end: no entry can be reached.
+    write(f"{out}/extrafirst.zip", [("bad.txt", "bad")])
+    blob = bytearray(open(f"{out}/extrafirst.zip", "rb").read())
+    central = list(central_entries(bytes(blob)))[0][0]
+    blob[central + 30:central + 32] = struct.pack("<H", 0xFFFF)
+    open(f"{out}/extrafirst.zip", "wb").write(bytes(blob))
     # Only the last entry's comment runs past the end: every entry stays readable.
     write(f"{out}/commentpast.zip", [("first.txt", "one"), ("last.txt", "two")])
     blob = bytearray(open(f"{out}/commentpast.zip", "rb").read())

@@ -710,6 +710,23 @@ private slots:
         QVERIFY(capture.contains("UnZipFile::Error -103 with zipfile in unzGoToNextFile"));
     }
 
+    void firstEntryPastTheEnd()
+    {
+        // No entry can be reached: an extraction of nothing is no success.
+        MessageCapture capture;
+        ZipReader reader;
+        reader.setPath(fixture("extrafirst.zip"));
+        QSignalSpy completed(&reader, &ZipReader::completed);
+        QVERIFY(!reader.extractAll(m_temp.filePath("extrafirst")));
+        QCOMPARE(completed.count(), 1);
+        UnZipFile unzip;
+        QDir dir(m_temp.filePath("extrafirst-unzip"));
+        QVERIFY(dir.mkpath("."));
+        QVERIFY(unzip.open(fixture("extrafirst.zip")));
+        QVERIFY(!unzip.extractAll(dir));
+        QVERIFY(capture.contains("unzGoToFirstFile"));
+    }
+
     void commentPastTheEnd()
     {
         // minizip never reads a comment while walking: the entry it belongs to is listed and read.
