@@ -8,13 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSettings>
 #include <QVariant>
 #include <QVector>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
@@ -552,4 +555,53 @@ bool FileUtility::setHidden(const QString &path, bool hidden)
     Q_UNUSED(path)
     Q_UNUSED(hidden)
     return true;
+}
+
+QString FileUtility::writtenFile(const QString &path)
+{
+    QByteArray current = QFile::encodeName(path);
+    for (int hops = 0; hops <= 40; ++hops) {
+        const int slash = current.lastIndexOf('/');
+        const QByteArray name = current.mid(slash + 1);
+        if (name.isEmpty())
+            return QString();
+        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : current.left(slash);
+        // The "/" makes a folder that is not one fail here.
+        char *real = ::realpath((folder + '/').constData(), nullptr);
+        if (!real)
+            return QString();
+        QByteArray file(real);
+        std::free(real);
+        if (!file.endsWith('/'))
+            file += '/';
+        const QByteArray realFolder = file;
+        file += name;
+        struct stat status {};
+        if (::lstat(file.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return QFile::decodeName(file);
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(file.constData(), target, sizeof target);
+        if (length <= 0 || size_t(length) == sizeof target)
+            return QString();
+        current = QByteArray(target, int(length));
+        if (!current.startsWith('/'))
+            current.prepend(realFolder);
+    }
+    return QString();
+}
+
+int FileUtility::createBeside(const QByteArray &path, mode_t mode, QByteArray &created)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = path + '.';
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const int handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (handle >= 0)
+            created = name;
+        if (handle >= 0 || errno != EEXIST)
+            return handle;
+    }
+    return -1;
 }

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <sys/types.h>
+
 // Static helpers for paths and files. Path variables ("~", "$NAME") live as dynamic properties
 // of the application object, so every plug-in of a process sees the same values.
 class FileUtility
@@ -44,6 +46,14 @@ public:
     static QByteArray readFile(const QString &path);
     // Whether the path names a regular file, symbolic links followed.
     static bool isRegularFile(const QString &path);
+    // The file that a write to path reaches, in a real folder. Links are followed as the system
+    // follows them: a relative link target starts from the real folder of the link, so its ".."
+    // leaves that folder, not the one the path spells. Empty where an open would fail too (a loop,
+    // a missing folder, a path ending in "/").
+    static QString writtenFile(const QString &path);
+    // Makes a new file "<path>.XXXXXX" (six random letters or digits) with open()'s O_CREAT |
+    // O_EXCL, so that the kernel applies the umask to mode. Returns its handle, or -1 with errno set.
+    static int createBeside(const QByteArray &path, mode_t mode, QByteArray &created);
     static QStringList dirEntryList(const QDir &folder);
     static void dirEntryList(const QDir &folder, const QString &prefix, QStringList &list);
     static bool setDateTime(const QString &path, const QDateTime &accessed, const QDateTime &modified);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 #include <minizip/zip.h>
 
@@ -485,43 +484,6 @@ void ZipWriter::setPath(const QString &path)
     emit pathChanged();
 }
 
-QString ZipWriter::linkTarget(const QString &path)
-{
-    // Followed hop by hop as the system follows links: a relative target starts from the real
-    // folder of its link, and ".." is never cleaned away as text, as it may come after a folder
-    // link. A dangling link names the file to create, a loop names none.
-    // rest in the real (canonical) folder of name; empty when that folder does not exist.
-    const auto inRealFolder = [](const QString &name, const QString &rest) {
-        const int slash = name.lastIndexOf(QLatin1Char('/'));
-        const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
-        const QString real = QFileInfo(folder).canonicalFilePath();
-        if (real.isEmpty())
-            return QString();
-        return (real.endsWith(QLatin1Char('/')) ? real : real + QLatin1Char('/')) + rest;
-    };
-    QString resolved = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        const QByteArray encoded = QFile::encodeName(resolved);
-        struct stat st {};
-        if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            const QString real = QFileInfo(resolved).canonicalFilePath();
-            if (!real.isEmpty())
-                return real;
-            const QString created = inRealFolder(resolved, resolved.mid(resolved.lastIndexOf(QLatin1Char('/')) + 1));
-            return created.isEmpty() ? resolved : created;
-        }
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(encoded.constData(), target, sizeof target);
-        if (length <= 0 || size_t(length) >= sizeof target)
-            return QString();
-        const QString next = QFile::decodeName(QByteArray(target, int(length)));
-        resolved = next.startsWith(QLatin1Char('/')) ? next : inRealFolder(resolved, next);
-        if (resolved.isEmpty())
-            return QString();
-    }
-    return QString();
-}
-
 QString ZipWriter::entryName(const QString &filePath, const QString &archivedFilePath, bool cleanName)
 {
     const QString name = archivedFilePath.isEmpty() ? QFileInfo(filePath).fileName() : archivedFilePath;
@@ -589,14 +551,19 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
     } else {
         // A new archive is written beside the old one and replaces it only when complete; where
         // the path is a link, the file it names is replaced and the link stays.
-        replaced = linkTarget(m_path);
-        QTemporaryFile temporary(replaced + QStringLiteral(".XXXXXX"));
-        if (replaced.isEmpty() || !temporary.open()) {
+        // The new file is private until it has the old archive's mode; a new archive gets the
+        // umask's mode from the kernel.
+        replaced = FileUtility::writtenFile(m_path);
+        QByteArray created;
+        const int handle = replaced.isEmpty()
+            ? -1
+            : FileUtility::createBeside(QFile::encodeName(replaced), archiveExists ? 0600 : 0666, created);
+        if (handle < 0) {
             qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "ZIP not open" << m_path << append;
             return false;
         }
-        temporary.setAutoRemove(false);
-        target = temporary.fileName();
+        ::close(handle);
+        target = QFile::decodeName(created);
     }
 
     bool ok = zwOpen(target, appending);
@@ -612,15 +579,7 @@ bool ZipWriter::addFile(const QString &filePath, const QString &archivedFilePath
     }
 
     if (ok && !appending) {
-        mode_t mode;
-        if (archiveExists) {
-            mode = archive.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        if (::fchmod(m_file->fd, mode) != 0
+        if ((archiveExists && ::fchmod(m_file->fd, archive.st_mode & 07777) != 0)
             || ::rename(QFile::encodeName(target).constData(), QFile::encodeName(replaced).constData()) != 0) {
             qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Unable to replace:" << m_path << qt_error_string(errno);
             ok = false;

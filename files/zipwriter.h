@@ -50,8 +50,6 @@ private:
     bool zwAddFile(const QDir &dir, const QString &fileName, const QString &comment);
     bool zwAddFiles(const QDir &dir, const QStringList &fileNames);
     bool exists();
-    // The file that path names once links are followed; empty for a loop of links.
-    static QString linkTarget(const QString &path);
     static QString entryName(const QString &filePath, const QString &archivedFilePath, bool cleanName);
 
     QString m_path;

@@ -14,7 +14,6 @@
 #include <QJSValueIterator>
 #include <QNetworkProxy>
 #include <QQmlEngine>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrlQuery>
@@ -88,61 +87,6 @@ int defaultPort(const QString &scheme)
         return 443;
     if (scheme == QLatin1String("http"))
         return 80;
-    return -1;
-}
-
-// The file that a write to `path` reaches, in a real folder. Links are followed as the system
-// follows them: a relative link target starts from the real folder of the link, so its ".." leaves
-// that folder, not the one the path spells. Empty where an open would fail too (a loop, a missing
-// folder, a path ending in "/").
-QString writtenFile(const QString &path)
-{
-    QByteArray current = QFile::encodeName(path);
-    for (int hops = 0; hops <= 40; ++hops) {
-        const int slash = current.lastIndexOf('/');
-        const QByteArray name = current.mid(slash + 1);
-        if (name.isEmpty())
-            return QString();
-        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : current.left(slash);
-        // The "/" makes a folder that is not one fail here.
-        char *real = ::realpath((folder + '/').constData(), nullptr);
-        if (!real)
-            return QString();
-        QByteArray file(real);
-        std::free(real);
-        if (!file.endsWith('/'))
-            file += '/';
-        const QByteArray realFolder = file;
-        file += name;
-        struct stat status {};
-        if (::lstat(file.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return QFile::decodeName(file);
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(file.constData(), target, sizeof target);
-        if (length <= 0 || size_t(length) == sizeof target)
-            return QString();
-        current = QByteArray(target, int(length));
-        if (!current.startsWith('/'))
-            current.prepend(realFolder);
-    }
-    return QString();
-}
-
-// Makes a new file "<path>.XXXXXX" (six random letters or digits) with open()'s O_CREAT | O_EXCL,
-// so that the kernel applies the umask to `mode`. Returns its handle, or -1 with errno set.
-int createBeside(const QByteArray &path, mode_t mode, QByteArray &created)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = path + '.';
-        for (int i = 0; i < 6; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        const int handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (handle >= 0)
-            created = name;
-        if (handle >= 0 || errno != EEXIST)
-            return handle;
-    }
     return -1;
 }
 
@@ -630,7 +574,7 @@ void NetworkRequest::startReply(QNetworkReply *reply)
 // Returns the URL to hand over; empty when the target cannot be written at all.
 QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
 {
-    const QString target = writtenFile(url.toLocalFile());
+    const QString target = FileUtility::writtenFile(url.toLocalFile());
     const QByteArray path = QFile::encodeName(target);
     struct stat status {};
     const bool exists = !target.isEmpty() && ::stat(path.constData(), &status) == 0;
@@ -645,7 +589,7 @@ QUrl NetworkRequest::startLocalPut(const QUrl &url, qint64 size)
     // Over an old file, the new one is private until it has the old file's mode: a reader that
     // opened it in between could read a body the old mode keeps from it.
     QByteArray file;
-    const int handle = createBeside(path, exists ? 0600 : 0666, file);
+    const int handle = FileUtility::createBeside(path, exists ? 0600 : 0666, file);
     if (handle < 0) {
         // No new file beside it (a folder that is not writable, no room in the name for the
         // suffix): the target is written in place, as it was before, or fails with Qt's error.
