@@ -46,6 +46,16 @@ QStringList tree(const QString &folder)
     return entries;
 }
 
+// The listing once name is in it too.
+QStringList withEntry(QStringList entries, const QString &name)
+{
+    if (!entries.contains(name)) {
+        entries << name;
+        entries.sort();
+    }
+    return entries;
+}
+
 } // namespace
 
 // Native uses of NetworkRequest: no manager, memory cap, destruction in flight, full disk, PUTs
@@ -81,6 +91,8 @@ private slots:
 
 private:
     bool waitDone(NetworkRequest &request, int ms = 10000);
+    // PUTs "new contents" to a local file: the error code, or -2 when the request never ends.
+    int putText(const QString &path);
     void checkFailedPut(const QUrl &url, const QVariant &body, const QString &action, const QString &part, int code,
                         const QString &text, bool inPlace = false);
     TestPeers m_peers;
@@ -95,6 +107,16 @@ void TestNetworkRequest::initTestCase()
 bool TestNetworkRequest::waitDone(NetworkRequest &request, int ms)
 {
     return QTest::qWaitFor([&request]() { return request.readyState() == NetworkRequest::ReadyStateComplete; }, ms);
+}
+
+int TestNetworkRequest::putText(const QString &path)
+{
+    NetworkRequest request;
+    request.setNetworkAccessManager(&m_manager);
+    request.setMethod("PUT");
+    request.setUrl(QUrl::fromLocalFile(path));
+    request.send(QString("new contents"));
+    return waitDone(request) ? request.errorCode() : -2;
 }
 
 void TestNetworkRequest::noManager()
@@ -285,19 +307,9 @@ void TestNetworkRequest::putThroughLinks()
                                                   {"dangling.txt", "real/new.txt"}};
     for (const auto &link : links)
         QCOMPARE(::symlink(QFile::encodeName(link.second).constData(), QFile::encodeName(root + "/" + link.first).constData()), 0);
-    QStringList expectedTree = tree(root);
-    if (!expectedTree.contains(written)) {
-        expectedTree << written;
-        expectedTree.sort();
-    }
+    const QStringList expectedTree = withEntry(tree(root), written);
 
-    NetworkRequest request;
-    request.setNetworkAccessManager(&m_manager);
-    request.setMethod("PUT");
-    request.setUrl(QUrl::fromLocalFile(root + "/" + path));
-    request.send(QString("new contents"));
-    QVERIFY(waitDone(request));
-    QCOMPARE(request.errorCode(), 0);
+    QCOMPARE(putText(root + "/" + path), 0);
     QCOMPARE(contents(root + "/" + written), QByteArray("new contents"));
     QCOMPARE(QFileInfo(root + "/" + written).permissions(), written == "real/new.txt" ? newMode : oldMode);
     QCOMPARE(tree(root), expectedTree);
@@ -398,19 +410,9 @@ void TestNetworkRequest::putInPlace()
         return;
     }
     QFile::remove(root + "/ro/probe");
-    QStringList before = tree(root);
-    if (!before.contains(name)) {
-        before << name;
-        before.sort();
-    }
+    const QStringList before = withEntry(tree(root), name);
 
-    NetworkRequest request;
-    request.setNetworkAccessManager(&m_manager);
-    request.setMethod("PUT");
-    request.setUrl(QUrl::fromLocalFile(root + "/" + name));
-    request.send(QString("new contents"));
-    QVERIFY(waitDone(request));
-    QCOMPARE(request.errorCode(), 0);
+    QCOMPARE(putText(root + "/" + name), 0);
     QCOMPARE(contents(root + "/" + name), QByteArray("new contents"));
     QCOMPARE(contents(root + "/other.txt"), contents(root + "/linked.txt"));
     QCOMPARE(tree(root), before);
@@ -436,13 +438,7 @@ void TestNetworkRequest::putKeepsOwner()
     const uid_t uid = otherUser ? 65534 : ::geteuid();
     QCOMPARE(::chown(QFile::encodeName(path).constData(), uid, 65534), 0);
 
-    NetworkRequest request;
-    request.setNetworkAccessManager(&m_manager);
-    request.setMethod("PUT");
-    request.setUrl(QUrl::fromLocalFile(path));
-    request.send(QString("new contents"));
-    QVERIFY(waitDone(request));
-    QCOMPARE(request.errorCode(), 0);
+    QCOMPARE(putText(path), 0);
     QCOMPARE(contents(path), QByteArray("new contents"));
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
