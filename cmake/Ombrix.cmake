@@ -19,17 +19,29 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/lsan.supp" "${CMAKE_BINARY_DIR}/lsan.s
 # Everything a test may load: the plug-ins with their qmldir and type descriptions.
 add_custom_target(ombrix_modules)
 
-# ombrix_add_qml_plugin(<target> URI <uri> [SHARED|MODULE] SOURCES ... [QMLDIR <file>] [LIBS ...])
+# ombrix_add_qml_plugin(<target> URI <uri> | PLUGIN_DIR <sub> [SHARED|MODULE] SOURCES ...
+#                       [QMLDIR <file>] [LIBS ...])
 # Builds a QML plug-in into build/qml/<uri as path>/ beside its qmldir and installs the same tree.
+# With PLUGIN_DIR in place of URI it is a Qt plug-in of that kind instead (build/plugins/<sub>,
+# installed under the prefix's plug-in folder), without a qmldir.
 function(ombrix_add_qml_plugin target)
-    cmake_parse_arguments(ARG "SHARED;MODULE;TYPEINFO" "URI;QMLDIR" "SOURCES;LIBS" ${ARGN})
-    string(REPLACE "." "/" _uri_path "${ARG_URI}")
-    set(_out "${OMBRIX_QML_DIR}/${_uri_path}")
+    cmake_parse_arguments(ARG "SHARED;MODULE;TYPEINFO" "URI;QMLDIR;PLUGIN_DIR" "SOURCES;LIBS" ${ARGN})
+    if(ARG_PLUGIN_DIR)
+        set(_out "${OMBRIX_PLUGIN_DIR}/${ARG_PLUGIN_DIR}")
+        set(_install_dir "${OMBRIX_INSTALL_PLUGIN_DIR}/${ARG_PLUGIN_DIR}")
+    else()
+        string(REPLACE "." "/" _uri_path "${ARG_URI}")
+        set(_out "${OMBRIX_QML_DIR}/${_uri_path}")
+        set(_install_dir "${OMBRIX_INSTALL_QML_DIR}/${_uri_path}")
+    endif()
     if(ARG_SHARED)
         add_library(${target} SHARED ${ARG_SOURCES})
     else()
         add_library(${target} MODULE ${ARG_SOURCES})
         set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+        # Hidden visibility does not reach the static libraries linked in: without this their
+        # symbols would be exported and bind to the main library's copies.
+        target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
     endif()
     set_target_properties(${target} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY "${_out}"
@@ -37,9 +49,9 @@ function(ombrix_add_qml_plugin target)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     if(ARG_QMLDIR)
         configure_file("${ARG_QMLDIR}" "${_out}/qmldir" COPYONLY)
-        install(FILES "${_out}/qmldir" DESTINATION "${OMBRIX_INSTALL_QML_DIR}/${_uri_path}")
+        install(FILES "${_out}/qmldir" DESTINATION "${_install_dir}")
     endif()
-    install(TARGETS ${target} LIBRARY DESTINATION "${OMBRIX_INSTALL_QML_DIR}/${_uri_path}")
+    install(TARGETS ${target} LIBRARY DESTINATION "${_install_dir}")
     add_dependencies(ombrix_modules ${target})
     if(ARG_TYPEINFO)
         # The type description is dumped from the linked plug-in in the hermetic test environment,
@@ -57,7 +69,7 @@ function(ombrix_add_qml_plugin target)
             VERBATIM)
         add_custom_target(${target}_qmltypes ALL DEPENDS "${_types}")
         add_dependencies(ombrix_modules ${target}_qmltypes)
-        install(FILES "${_types}" DESTINATION "${OMBRIX_INSTALL_QML_DIR}/${_uri_path}")
+        install(FILES "${_types}" DESTINATION "${_install_dir}")
     endif()
 endfunction()
 
