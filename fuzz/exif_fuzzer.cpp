@@ -1,0 +1,66 @@
+// EXIF data from a JPEG stream (first byte even) or raw TIFF data (odd): every value goes through
+// every accessor, then the thumbnail is decoded. Never a crash, a hang or an allocation beyond
+// what the data holds.
+#include "qexifimageheader.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+static void touch(const QExifValue &value)
+{
+    // A count is never more than the data could hold.
+    if (value.count() < 0 || value.count() > (1 << 20))
+        std::abort();
+    value.isNull();
+    value.encoding();
+    value.toByte();
+    value.toByteVector();
+    value.toShort();
+    value.toShortVector();
+    value.toLong();
+    value.toLongVector();
+    value.toRational();
+    value.toRationalVector();
+    value.toSignedLong();
+    value.toSignedLongVector();
+    value.toSignedRational();
+    value.toSignedRationalVector();
+    value.toByteArray();
+    value.toString();
+    value.toDateTime();
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qInstallMessageHandler(quiet);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    QByteArray bytes(reinterpret_cast<const char *>(data) + 1, int(size - 1));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QExifImageHeader header;
+    if (data[0] & 1)
+        header.read(&buffer);
+    else
+        header.loadFromJpeg(&buffer);
+    for (QExifImageHeader::ImageTag tag : header.imageTags())
+        touch(header.value(tag));
+    for (QExifImageHeader::ExifExtendedTag tag : header.extendedTags())
+        touch(header.value(tag));
+    for (QExifImageHeader::GpsTag tag : header.gpsTags())
+        touch(header.value(tag));
+    header.thumbnail();
+    return 0;
+}
