@@ -14,6 +14,8 @@
 #include "file.h"
 #include "filefolder.h"
 #include "fileinfo.h"
+#include "imageobject.h"
+#include "imageprovider.h"
 #include "itempackage.h"
 #include "logging.h"
 #include "loggingcategories.h"
@@ -115,6 +117,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterUncreatableType<StandardPaths>(uri, 1, 0, "StandardPaths",
                                               QStringLiteral("The Velmora type StandardPaths is not creatable"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("The Velmora type Device is not creatable"));
+    qmlRegisterType<ImageObject>(uri, 1, 0, "ImageObject");
     qmlRegisterType<PropertySet>(uri, 1, 0, "PropertySet");
     qmlRegisterType<BinaryData>(uri, 1, 0, "BinaryData");
 }
@@ -131,6 +134,9 @@ void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
     if (!networkInitialized && !NetworkProxy::systemProxyTakenOver())
         initializeNetwork();
     networkInitialized = true;
+
+    // Every engine gets its own provider; all of them serve every live image of the process.
+    ImageProvider::initialize(engine);
 
     auto *translator = new QTranslator(engine);
     const QStringList languages = QLocale::system().uiLanguages();

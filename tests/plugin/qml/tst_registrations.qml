@@ -64,6 +64,7 @@ TestCase {
             { tag: "30 ZipFileInfo", name: "ZipFileInfo", creatable: true, className: "ZipFileInfo" },
             { tag: "31 StandardPaths", name: "StandardPaths", creatable: false },
             { tag: "32 Device", name: "Device", creatable: false },
+            { tag: "33 ImageObject", name: "ImageObject", creatable: true, className: "ImageObject" },
             { tag: "34 PropertySet", name: "PropertySet", creatable: true, className: "PropertySet" },
             { tag: "35 BinaryData", name: "BinaryData", creatable: true, className: "BinaryData" },
         ];
