@@ -1,6 +1,7 @@
 // EXIF data from a JPEG stream (first byte even) or raw TIFF data (odd): every value goes through
-// every accessor, then the thumbnail is decoded. Never a crash, a hang or an allocation beyond
+// every accessor and every conversion to a QML value, then the thumbnail is decoded. Never a crash, a hang or an allocation beyond
 // what the data holds.
+#include "exifinfo.h"
 #include "qexifimageheader.h"
 
 #include <QBuffer>
@@ -33,6 +34,9 @@ static void touch(const QExifValue &value)
     value.toByteArray();
     value.toString();
     value.toDateTime();
+    ExifInfo::toVariant(value);
+    ExifInfo::toDouble(value);
+    ExifInfo::toDecimalDegrees(value);
 }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)

@@ -11,6 +11,7 @@
 #include "binarydata.h"
 #include "device.h"
 #include "environment.h"
+#include "exifinfo.h"
 #include "file.h"
 #include "filefolder.h"
 #include "fileinfo.h"
@@ -110,6 +111,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");
     qmlRegisterType<FileFolder>(uri, 1, 0, "FileFolder");
     qmlRegisterType<Settings>(uri, 1, 0, "Settings");
+    qmlRegisterType<ExifInfo>(uri, 1, 0, "ExifInfo");
     qmlRegisterType<StorageInfo>(uri, 1, 0, "StorageInfo");
     qmlRegisterType<ZipReader>(uri, 1, 0, "ZipReader");
     qmlRegisterType<ZipWriter>(uri, 1, 0, "ZipWriter");

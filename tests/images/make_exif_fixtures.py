@@ -167,3 +167,32 @@ for name, data in hostile.items():
 good = jpeg(tiff([(274, 3, 1, b"\1\0\0\0")]))
 write("hostile-segment-0.jpg", soi + b"\xff\xe0\0\0" + good[2:])
 write("hostile-segment-1.jpg", soi + b"\xff\xe0\0\1" + good[2:])
+
+
+# Cases no tagging tool writes: GPS values of the wrong shape, an empty text, a lower-case
+# reference. IFD0 holds Make (empty text), BitsPerSample (three Shorts) and the GPS pointer.
+def gps_photo(gps_entries):
+    """gps_entries: (tag, type, count, payload bytes); payloads over four bytes go out of line."""
+    ifd0 = [(271, 2, 1, b"\0\0\0\0"), (258, 3, 3, None), (34853, 4, 1, None)]
+    ifd0_data = struct.pack("<3H", 8, 8, 8)
+    gps_at = data_at(len(ifd0)) + len(ifd0_data)
+    ifd0[1] = (258, 3, 3, u32(data_at(len(ifd0))))
+    ifd0[2] = (34853, 4, 1, u32(gps_at))
+    data_start = gps_at + 2 + 12 * len(gps_entries) + 4
+    gps, gps_data = struct.pack("<H", len(gps_entries)), b""
+    for tag, kind, count, payload in gps_entries:
+        if len(payload) <= 4:
+            field = payload.ljust(4, b"\0")
+        else:
+            field = u32(data_start + len(gps_data))
+            gps_data += payload
+        gps += struct.pack("<HHI", tag, kind, count) + field
+    gps += u32(0)
+    return jpeg(tiff(ifd0, ifd0_data + gps + gps_data))
+
+
+write("gps-lower.jpg", gps_photo([(1, 2, 2, b"s\0"), (2, 5, 3, struct.pack("<6I", 37, 1, 30, 1, 0, 1)),
+                                  (3, 2, 2, b"w\0"), (4, 5, 3, struct.pack("<6I", 122, 1, 15, 1, 0, 1)),
+                                  (5, 1, 1, b"\1"), (6, 5, 2, struct.pack("<4I", 1234, 10, 5, 1))]))
+write("gps-shapes.jpg", gps_photo([(1, 2, 2, b"S\0"), (2, 11, 3, u32(0)), (3, 2, 2, b"W\0"),
+                                   (4, 5, 2, struct.pack("<4I", 122, 1, 15, 1)), (6, 4, 1, u32(77))]))

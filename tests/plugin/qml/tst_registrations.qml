@@ -58,6 +58,7 @@ TestCase {
             { tag: "24 FileFolder", name: "FileFolder", creatable: true, className: "FileFolder" },
             // Row 13 registers the name first; the creatable row 25 is the one declarations get.
             { tag: "25 Settings", name: "Settings", creatable: true, className: "Settings" },
+            { tag: "26 ExifInfo", name: "ExifInfo", creatable: true, className: "ExifInfo" },
             { tag: "27 StorageInfo", name: "StorageInfo", creatable: true, className: "StorageInfo" },
             { tag: "28 ZipReader", name: "ZipReader", creatable: true, className: "ZipReader" },
             { tag: "29 ZipWriter", name: "ZipWriter", creatable: true, className: "ZipWriter" },
