@@ -1,5 +1,6 @@
 // EXIF data from a JPEG stream (first byte even) or raw TIFF data (odd): every value goes through
-// every accessor and every conversion to a QML value, then the thumbnail is decoded. Never a crash, a hang or an allocation beyond
+// every accessor and conversion to a QML value, the thumbnail is decoded, and the header written
+// again is as large as size() says and reads back. Never a crash, a hang or an allocation beyond
 // what the data holds.
 #include "exifinfo.h"
 #include "qexifimageheader.h"
@@ -66,5 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (QExifImageHeader::GpsTag tag : header.gpsTags())
         touch(header.value(tag));
     header.thumbnail();
+
+    const qint64 expected = header.size();
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    if (header.write(&written) != expected || written.size() != expected)
+        std::abort();
+    written.close();
+    written.open(QIODevice::ReadOnly);
+    QExifImageHeader back;
+    if (!back.read(&written) || back.imageTags() != header.imageTags() || back.gpsTags() != header.gpsTags())
+        std::abort();
     return 0;
 }

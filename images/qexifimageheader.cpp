@@ -1,6 +1,10 @@
 #include "qexifimageheader.h"
 
+#include "fileutility.h"
+
 #include <QBuffer>
+#include <QDataStream>
+#include <QFileInfo>
 #include <QDebug>
 #include <QFile>
 #include <QImageReader>
@@ -21,10 +25,74 @@ using TagMap = QMap<quint16, QExifValue>;
 const int maxThumbnailSide = 4096;
 
 // Thumbnail directory tags.
+const quint16 thumbnailCompressionTag = 259;
 const quint16 thumbnailOrientationTag = 274;
 const quint16 thumbnailXResolutionTag = 282;
 const quint16 thumbnailYResolutionTag = 283;
 const quint16 thumbnailResolutionUnitTag = 296;
+
+// The most payload a segment's 16-bit length can describe.
+const int maxSegmentPayload = 65533;
+
+// The bytes of a value that do not fit its entry's four-byte field.
+quint32 outOfLineSize(const QExifValue &value)
+{
+    const quint32 count = quint32(value.count());
+    switch (value.type()) {
+    case QExifValue::Byte:
+    case QExifValue::Ascii:
+    case QExifValue::Undefined:
+        return count > 4 ? count : 0;
+    case QExifValue::Short:
+        return count > 2 ? 2 * count : 0;
+    case QExifValue::Long:
+    case QExifValue::SignedLong:
+        return count > 1 ? 4 * count : 0;
+    case QExifValue::Rational:
+    case QExifValue::SignedRational:
+        return 8 * count;
+    default:
+        return 0;
+    }
+}
+
+// The bytes of a Byte, Ascii (with its terminating NUL) or Undefined value.
+QByteArray valueBytes(const QExifValue &value)
+{
+    switch (value.type()) {
+    case QExifValue::Byte: {
+        const QVector<quint8> bytes = value.toByteVector();
+        return QByteArray(reinterpret_cast<const char *>(bytes.constData()), bytes.size());
+    }
+    case QExifValue::Ascii:
+        return value.toString().toLatin1() + '\0';
+    default:
+        return value.toByteArray();
+    }
+}
+
+// One segment of a JPEG in memory: marker, length and payload must all lie inside the data,
+// and the length counts at least itself.
+bool segmentAt(const QByteArray &data, int pos, quint16 *marker, int *payloadLength)
+{
+    if (pos < 0 || data.size() - pos < 4)
+        return false;
+    const uchar *p = reinterpret_cast<const uchar *>(data.constData()) + pos;
+    *marker = qFromBigEndian<quint16>(p);
+    const int length = qFromBigEndian<quint16>(p + 2);
+    if (length < 2 || data.size() - pos - 2 < length)
+        return false;
+    *payloadLength = length - 2;
+    return true;
+}
+
+QByteArray segmentHeader(quint16 marker, int payloadLength)
+{
+    uchar bytes[4];
+    qToBigEndian<quint16>(marker, bytes);
+    qToBigEndian<quint16>(quint16(payloadLength + 2), bytes + 2);
+    return QByteArray(reinterpret_cast<const char *>(bytes), 4);
+}
 
 // One 12-byte directory entry.
 struct ExifIfdHeader
@@ -93,6 +161,21 @@ public:
     QExifValue readIfdValue(const TiffData &data, const ExifIfdHeader &header) const;
     TagMap readIfdValues(const TiffData &data, const QList<ExifIfdHeader> &headers) const;
     TagMap readIfdValues(const TiffData &data, const QExifValue &pointer) const;
+
+    quint32 sizeOf(const QExifValue &value) const { return 12 + outOfLineSize(value); }
+    template <typename Map>
+    quint32 calculateSize(const Map &values) const;
+    quint32 writeExifHeader(QDataStream &stream, quint16 tag, const QExifValue &value, quint32 offset) const;
+    void writeExifValue(QDataStream &stream, const QExifValue &value) const;
+    // Writes one directory at offset: its entries, a next-directory offset and their data.
+    void writeIfd(QDataStream &stream, const TagMap &values, quint32 offset, quint32 nextOffset) const;
+    // The image tags as written: the pointer tags are the writer's own.
+    TagMap writtenImageValues() const;
+    TagMap thumbnailValues(quint32 jpegOffset) const;
+    QByteArray serialize() const;
+    // The new JPEG content with this header as its EXIF segment, or nothing when the data is not
+    // a JPEG that can take it.
+    QByteArray embedded(const QByteArray &jpeg) const;
 
     // Every load starts empty, thumbnail values included: those of an earlier file never
     // describe this one.
@@ -248,6 +331,198 @@ TagMap QExifImageHeaderPrivate::readIfdValues(const TiffData &data, const QExifV
     return readIfdValues(data, readIfdHeaders(data, pointer.toLong(), nullptr));
 }
 
+template <typename Map>
+quint32 QExifImageHeaderPrivate::calculateSize(const Map &values) const
+{
+    quint32 size = 2 + 4;
+    for (const QExifValue &value : values)
+        size += sizeOf(value);
+    return size;
+}
+
+quint32 QExifImageHeaderPrivate::writeExifHeader(QDataStream &stream, quint16 tag, const QExifValue &value,
+                                                 quint32 offset) const
+{
+    stream << tag << quint16(value.type()) << quint32(value.count());
+    const quint32 outOfLine = outOfLineSize(value);
+    if (outOfLine > 0) {
+        stream << offset;
+        return offset + outOfLine;
+    }
+    switch (value.type()) {
+    case QExifValue::Byte:
+    case QExifValue::Ascii:
+    case QExifValue::Undefined: {
+        const QByteArray field = valueBytes(value).leftJustified(4, '\0', true);
+        stream.writeRawData(field.constData(), 4);
+        break;
+    }
+    case QExifValue::Short: {
+        const QVector<quint16> numbers = value.toShortVector();
+        stream << numbers.value(0) << numbers.value(1);
+        break;
+    }
+    case QExifValue::Long:
+    case QExifValue::SignedLong:
+        stream << (value.count() == 1 ? value.toLong() : quint32(0));
+        break;
+    default:
+        stream << quint32(0);
+        break;
+    }
+    return offset;
+}
+
+void QExifImageHeaderPrivate::writeExifValue(QDataStream &stream, const QExifValue &value) const
+{
+    if (outOfLineSize(value) == 0)
+        return;
+    switch (value.type()) {
+    case QExifValue::Byte:
+    case QExifValue::Ascii:
+    case QExifValue::Undefined: {
+        const QByteArray bytes = valueBytes(value);
+        stream.writeRawData(bytes.constData(), bytes.size());
+        break;
+    }
+    case QExifValue::Short:
+        for (quint16 number : value.toShortVector())
+            stream << number;
+        break;
+    case QExifValue::Long:
+        for (quint32 number : value.toLongVector())
+            stream << number;
+        break;
+    case QExifValue::SignedLong:
+        for (qint32 number : value.toSignedLongVector())
+            stream << number;
+        break;
+    case QExifValue::Rational:
+        for (const auto &rational : value.toRationalVector())
+            stream << rational.first << rational.second;
+        break;
+    case QExifValue::SignedRational:
+        for (const auto &rational : value.toSignedRationalVector())
+            stream << rational.first << rational.second;
+        break;
+    default:
+        break;
+    }
+}
+
+void QExifImageHeaderPrivate::writeIfd(QDataStream &stream, const TagMap &values, quint32 offset,
+                                       quint32 nextOffset) const
+{
+    stream << quint16(values.size());
+    quint32 dataOffset = offset + 2 + 12 * quint32(values.size()) + 4;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        dataOffset = writeExifHeader(stream, it.key(), it.value(), dataOffset);
+    stream << nextOffset;
+    for (const QExifValue &value : values)
+        writeExifValue(stream, value);
+}
+
+TagMap QExifImageHeaderPrivate::writtenImageValues() const
+{
+    TagMap values = imageIfdValues;
+    values.remove(QExifImageHeader::ExifIfdPointer);
+    values.remove(QExifImageHeader::GpsInfoIfdPointer);
+    return values;
+}
+
+TagMap QExifImageHeaderPrivate::thumbnailValues(quint32 jpegOffset) const
+{
+    TagMap values;
+    values.insert(thumbnailCompressionTag, QExifValue(quint16(6)));
+    values.insert(thumbnailOrientationTag, thumbnailOrientation.isNull() ? QExifValue(quint16(0)) : thumbnailOrientation);
+    const QExifValue defaultResolution(qMakePair(quint32(72), quint32(1)));
+    values.insert(thumbnailXResolutionTag, thumbnailXResolution.isNull() ? defaultResolution : thumbnailXResolution);
+    values.insert(thumbnailYResolutionTag, thumbnailYResolution.isNull() ? defaultResolution : thumbnailYResolution);
+    values.insert(thumbnailResolutionUnitTag,
+                  thumbnailResolutionUnit.isNull() ? QExifValue(quint16(2)) : thumbnailResolutionUnit);
+    values.insert(QExifImageHeader::JpegInterchangeFormat, QExifValue(jpegOffset));
+    values.insert(QExifImageHeader::JpegInterchangeFormatLength, QExifValue(quint32(thumbnailData.size())));
+    return values;
+}
+
+QByteArray QExifImageHeaderPrivate::serialize() const
+{
+    TagMap image = writtenImageValues();
+    const bool hasGps = !gpsIfdValues.isEmpty();
+    // The pointers' values are placeholders while the sizes are taken: both are single Longs.
+    image.insert(QExifImageHeader::ExifIfdPointer, QExifValue(quint32(0)));
+    if (hasGps)
+        image.insert(QExifImageHeader::GpsInfoIfdPointer, QExifValue(quint32(0)));
+    const quint32 exifOffset = 8 + calculateSize(image);
+    const quint32 gpsOffset = exifOffset + calculateSize(exifIfdValues);
+    const quint32 thumbnailOffset = hasGps ? gpsOffset + calculateSize(gpsIfdValues) : gpsOffset;
+    image.insert(QExifImageHeader::ExifIfdPointer, QExifValue(exifOffset));
+    if (hasGps)
+        image.insert(QExifImageHeader::GpsInfoIfdPointer, QExifValue(gpsOffset));
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    stream.setByteOrder(byteOrder == 1 ? QDataStream::LittleEndian : QDataStream::BigEndian);
+    stream.writeRawData(byteOrder == 1 ? "II" : "MM", 2);
+    stream << quint16(42) << quint32(8);
+    const bool hasThumbnail = !thumbnailData.isEmpty();
+    writeIfd(stream, image, 8, hasThumbnail ? thumbnailOffset : 0);
+    writeIfd(stream, exifIfdValues, exifOffset, 0);
+    if (hasGps)
+        writeIfd(stream, gpsIfdValues, gpsOffset, 0);
+    if (hasThumbnail) {
+        // The thumbnail's bytes follow the data of its seven entries, whatever its size.
+        const quint32 jpegOffset = thumbnailOffset + calculateSize(thumbnailValues(0));
+        writeIfd(stream, thumbnailValues(jpegOffset), thumbnailOffset, 0);
+        stream.writeRawData(thumbnailData.constData(), thumbnailData.size());
+    }
+    return bytes;
+}
+
+QByteArray QExifImageHeaderPrivate::embedded(const QByteArray &jpeg) const
+{
+    QByteArray payload = QByteArrayLiteral("Exif") + QByteArray(2, '\0') + serialize();
+    if (payload.size() > maxSegmentPayload || !jpeg.startsWith("\xff\xd8"))
+        return QByteArray();
+    const QByteArray soi = jpeg.left(2);
+    quint16 marker = 0;
+    int length = 0;
+    if (!segmentAt(jpeg, 2, &marker, &length))
+        return QByteArray();
+    // An old EXIF payload longer than the new one is kept at its length, padded with zeros.
+    auto replacing = [&payload](const QByteArray &old) {
+        if (old.size() > payload.size())
+            payload.append(QByteArray(old.size() - payload.size(), '\0'));
+        return segmentHeader(0xffe1, payload.size()) + payload;
+    };
+    if (marker == 0xffe1) {
+        const QByteArray old = jpeg.mid(6, length);
+        if (!old.startsWith("Exif"))
+            return QByteArray();
+        return soi + replacing(old) + jpeg.mid(6 + length);
+    }
+    if (marker == 0xffe0) {
+        const QByteArray app0 = jpeg.mid(2, 4 + length);
+        if (!app0.mid(4).startsWith("JFIF"))
+            return QByteArray();
+        const int next = 6 + length;
+        quint16 nextMarker = 0;
+        int nextLength = 0;
+        if (!segmentAt(jpeg, next, &nextMarker, &nextLength))
+            return QByteArray();
+        if (nextMarker == 0xffe1) {
+            const QByteArray old = jpeg.mid(next + 4, nextLength);
+            if (!old.startsWith("Exif"))
+                return QByteArray();
+            return soi + app0 + replacing(old) + jpeg.mid(next + 4 + nextLength);
+        }
+        return soi + app0 + segmentHeader(0xffe1, payload.size()) + payload + jpeg.mid(next);
+    }
+    return soi + segmentHeader(0xffe1, payload.size()) + payload + jpeg.mid(2);
+}
+
 QExifImageHeader::QExifImageHeader()
     : d(new QExifImageHeaderPrivate)
 {
@@ -355,6 +630,56 @@ bool QExifImageHeader::read(QIODevice *device)
     return true;
 }
 
+qint64 QExifImageHeader::write(QIODevice *device) const
+{
+    const QByteArray bytes = d->serialize();
+    if (device)
+        device->write(bytes);
+    d->size = bytes.size();
+    return d->size;
+}
+
+qint64 QExifImageHeader::size() const
+{
+    if (d->size < 0) {
+        TagMap image = d->writtenImageValues();
+        image.insert(ExifIfdPointer, QExifValue(quint32(0)));
+        if (!d->gpsIfdValues.isEmpty())
+            image.insert(GpsInfoIfdPointer, QExifValue(quint32(0)));
+        qint64 size = 8 + d->calculateSize(image) + d->calculateSize(d->exifIfdValues);
+        if (!d->gpsIfdValues.isEmpty())
+            size += d->calculateSize(d->gpsIfdValues);
+        if (!d->thumbnailData.isEmpty())
+            size += d->calculateSize(d->thumbnailValues(0)) + d->thumbnailData.size();
+        d->size = size;
+    }
+    return d->size;
+}
+
+// The new content is built whole in memory and written with the atomic whole-file write: a
+// failure leaves the photo as it was.
+bool QExifImageHeader::saveToJpeg(const QString &fileName) const
+{
+    if (!FileUtility::isRegularFile(fileName) || !QFileInfo(fileName).isWritable())
+        return false;
+    QByteArray content = FileUtility::readFile(fileName);
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadWrite);
+    return saveToJpeg(&buffer) && FileUtility::writeFile(fileName, content);
+}
+
+bool QExifImageHeader::saveToJpeg(QIODevice *device) const
+{
+    if (!device || device->isSequential() || !device->seek(0))
+        return false;
+    const QByteArray content = d->embedded(device->readAll());
+    size();
+    if (content.isEmpty() || !device->seek(0))
+        return false;
+    // The new content is never shorter than the old, so nothing stale remains after it.
+    return device->write(content) == content.size();
+}
+
 void QExifImageHeader::clear()
 {
     d->clearContent();
@@ -458,6 +783,22 @@ void QExifImageHeader::setValue(GpsTag tag, const QExifValue &value)
 {
     d->gpsIfdValues.insert(tag, value);
     d->size = -1;
+}
+
+void QExifImageHeader::setThumbnail(const QImage &image)
+{
+    d->size = -1;
+    if (image.isNull()) {
+        d->thumbnailData.clear();
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG"))
+        return;
+    d->thumbnailData = bytes;
+    d->thumbnailOrientation = QExifValue();
 }
 
 QImage QExifImageHeader::thumbnail() const

@@ -161,6 +161,16 @@ public:
     // The TIFF bytes of the JPEG stream's EXIF segment, or nothing.
     QByteArray extractExif(QIODevice *device) const;
 
+    // Writes the TIFF structure at the device's position; returns its size.
+    qint64 write(QIODevice *device) const;
+    // The size write would give for the current content.
+    qint64 size() const;
+    // Puts the header into the JPEG as its EXIF segment, replacing the first one or inserting a
+    // new one. Nothing is written unless the whole new content can be; the file-name form writes
+    // it atomically.
+    bool saveToJpeg(const QString &fileName) const;
+    bool saveToJpeg(QIODevice *device) const;
+
     // Empties the three groups and the thumbnail bytes.
     void clear();
 
@@ -189,6 +199,8 @@ public:
 
     // The decoded thumbnail turned by its orientation; null without one or when it is too large.
     QImage thumbnail() const;
+    // Stores the image as the thumbnail's JPEG bytes, upright; a null image removes the thumbnail.
+    void setThumbnail(const QImage &image);
 
 private:
     Q_DISABLE_COPY(QExifImageHeader)
