@@ -172,10 +172,12 @@ ImageObject *ImageObject::create(int width, int height, ImageFormat format) cons
 
 bool ImageObject::load(const QString &path, const QString &format)
 {
-    assignImage(readImage(FileUtility::resolvedPath(path, true), format.toLatin1()));
+    const QImage image = readImage(FileUtility::resolvedPath(path, true), format.toLatin1());
+    assignImage(image);
+    // The result is taken before the signals: a handler may delete this object.
     emit imageChanged();
     emit textChanged();
-    return !m_Image.isNull();
+    return !image.isNull();
 }
 
 bool ImageObject::load(const QUrl &url, const QString &format)

@@ -27,8 +27,8 @@ public:
     };
 
     // How text is kept: a plain Ascii value, or an Undefined value that starts with an 8-byte
-    // character code.
-    enum TextEncoding {
+    // character code. Any other number is taken as NoEncoding.
+    enum TextEncoding : int {
         NoEncoding,
         AsciiEncoding,
         JisEncoding,

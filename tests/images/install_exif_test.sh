@@ -4,6 +4,9 @@
 #   install_exif_test.sh <cmake> <build dir> <c++ compiler> <photo>
 set -eu
 cmake=$1 build=$2 cxx=$3 photo=$4
+# Only the host program runs with the sanitizer runtime preloaded; the tools around it do not.
+preload=${LD_PRELOAD:-}
+unset LD_PRELOAD
 prefix=$TMPDIR/prefix
 "$cmake" --install "$build" --prefix "$prefix" > "$TMPDIR/install.log"
 test -f "$prefix/include/Ombrix/qexifvalue.h"
@@ -29,7 +32,7 @@ CPP
 "$cxx" -std=c++17 -fPIC -o "$TMPDIR/host" "$TMPDIR/host.cpp" -I"$prefix/include/Ombrix" \
     $(pkg-config --cflags --libs Qt5Gui) "$plugin_dir/libOmbrixPlugin.so" -Wl,-rpath,"$plugin_dir"
 cp "$photo" "$TMPDIR/copy.jpg"
-"$TMPDIR/host" "$TMPDIR/copy.jpg"
+env ${preload:+LD_PRELOAD="$preload"} "$TMPDIR/host" "$TMPDIR/copy.jpg"
 got=$(exiftool -n -s -s -s -GPSLatitude -GPSLatitudeRef -GPSAltitude -Make "$TMPDIR/copy.jpg" | tr '\n' ' ')
 # exiftool signs by the references; the photo says below sea level.
 expected="-33.87 S -58 Velmora "
