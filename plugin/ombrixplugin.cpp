@@ -11,9 +11,12 @@
 #include "binarydata.h"
 #include "device.h"
 #include "environment.h"
+#include "exifinfo.h"
 #include "file.h"
 #include "filefolder.h"
 #include "fileinfo.h"
+#include "imageobject.h"
+#include "imageprovider.h"
 #include "itempackage.h"
 #include "logging.h"
 #include "loggingcategories.h"
@@ -108,6 +111,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterType<FileInfo>(uri, 1, 0, "FileInfo");
     qmlRegisterType<FileFolder>(uri, 1, 0, "FileFolder");
     qmlRegisterType<Settings>(uri, 1, 0, "Settings");
+    qmlRegisterType<ExifInfo>(uri, 1, 0, "ExifInfo");
     qmlRegisterType<StorageInfo>(uri, 1, 0, "StorageInfo");
     qmlRegisterType<ZipReader>(uri, 1, 0, "ZipReader");
     qmlRegisterType<ZipWriter>(uri, 1, 0, "ZipWriter");
@@ -115,6 +119,7 @@ void OmbrixPlugin::registerTypes(const char *uri)
     qmlRegisterUncreatableType<StandardPaths>(uri, 1, 0, "StandardPaths",
                                               QStringLiteral("The Velmora type StandardPaths is not creatable"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("The Velmora type Device is not creatable"));
+    qmlRegisterType<ImageObject>(uri, 1, 0, "ImageObject");
     qmlRegisterType<PropertySet>(uri, 1, 0, "PropertySet");
     qmlRegisterType<BinaryData>(uri, 1, 0, "BinaryData");
 }
@@ -131,6 +136,9 @@ void OmbrixPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
     if (!networkInitialized && !NetworkProxy::systemProxyTakenOver())
         initializeNetwork();
     networkInitialized = true;
+
+    // Every engine gets its own provider; all of them serve every live image of the process.
+    ImageProvider::initialize(engine);
 
     auto *translator = new QTranslator(engine);
     const QStringList languages = QLocale::system().uiLanguages();

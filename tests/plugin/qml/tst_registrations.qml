@@ -58,12 +58,14 @@ TestCase {
             { tag: "24 FileFolder", name: "FileFolder", creatable: true, className: "FileFolder" },
             // Row 13 registers the name first; the creatable row 25 is the one declarations get.
             { tag: "25 Settings", name: "Settings", creatable: true, className: "Settings" },
+            { tag: "26 ExifInfo", name: "ExifInfo", creatable: true, className: "ExifInfo" },
             { tag: "27 StorageInfo", name: "StorageInfo", creatable: true, className: "StorageInfo" },
             { tag: "28 ZipReader", name: "ZipReader", creatable: true, className: "ZipReader" },
             { tag: "29 ZipWriter", name: "ZipWriter", creatable: true, className: "ZipWriter" },
             { tag: "30 ZipFileInfo", name: "ZipFileInfo", creatable: true, className: "ZipFileInfo" },
             { tag: "31 StandardPaths", name: "StandardPaths", creatable: false },
             { tag: "32 Device", name: "Device", creatable: false },
+            { tag: "33 ImageObject", name: "ImageObject", creatable: true, className: "ImageObject" },
             { tag: "34 PropertySet", name: "PropertySet", creatable: true, className: "PropertySet" },
             { tag: "35 BinaryData", name: "BinaryData", creatable: true, className: "BinaryData" },
         ];
