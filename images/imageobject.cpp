@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMetaEnum>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QTransform>
@@ -52,6 +53,38 @@ QImage readImage(const QString &path, const QByteArray &format)
     }
     QImageReader reader(&file, format);
     return reader.read();
+}
+
+// QML hands any number to an enumeration argument. One that names no value of the enumeration
+// becomes the fallback before it reaches the image library, which indexes tables by the format.
+template <typename Enum>
+Enum known(Enum value, Enum fallback)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<Enum>();
+    if (meta.valueToKey(int(value)))
+        return value;
+    qCWarning(FRAMEWORK_IMAGE) << "Unknown" << meta.name() << int(value);
+    return fallback;
+}
+
+QImage::Format imageFormat(ImageObject::ImageFormat format)
+{
+    return QImage::Format(known(format, ImageObject::ImageFormatInvalid));
+}
+
+Qt::AspectRatioMode aspectRatio(ImageObject::AspectRatioMode mode)
+{
+    return Qt::AspectRatioMode(known(mode, ImageObject::AspectRatioKeep));
+}
+
+Qt::TransformationMode transformation(ImageObject::TransformationMode mode)
+{
+    return Qt::TransformationMode(known(mode, ImageObject::TransformationModeFast));
+}
+
+QImage::InvertMode inversion(ImageObject::InvertMode mode)
+{
+    return QImage::InvertMode(known(mode, ImageObject::InvertRgb));
 }
 
 } // namespace
@@ -162,12 +195,12 @@ QUrl ImageObject::url() const
 
 void ImageObject::clear(int width, int height, ImageFormat format)
 {
-    changeImage(width >= 1 && height >= 1 ? QImage(width, height, QImage::Format(format)) : QImage());
+    changeImage(width >= 1 && height >= 1 ? QImage(width, height, imageFormat(format)) : QImage());
 }
 
 ImageObject *ImageObject::create(int width, int height, ImageFormat format) const
 {
-    return newObject(width >= 1 && height >= 1 ? QImage(width, height, QImage::Format(format)) : QImage());
+    return newObject(width >= 1 && height >= 1 ? QImage(width, height, imageFormat(format)) : QImage());
 }
 
 bool ImageObject::load(const QString &path, const QString &format)
@@ -220,7 +253,7 @@ void ImageObject::invertPixels(InvertMode invertMode)
 {
     {
         std::lock_guard<std::mutex> lock(ImageRegistry::mutex());
-        m_Image.invertPixels(QImage::InvertMode(invertMode));
+        m_Image.invertPixels(inversion(invertMode));
     }
     emit imageContentChanged();
 }
@@ -239,45 +272,45 @@ void ImageObject::setPixel(int x, int y, const QColor &color)
 
 void ImageObject::scale(int width, int height, AspectRatioMode aspectRatioMode, TransformationMode transformationMode)
 {
-    changeImage(m_Image.scaled(width, height, Qt::AspectRatioMode(aspectRatioMode),
-                               Qt::TransformationMode(transformationMode)));
+    changeImage(m_Image.scaled(width, height, aspectRatio(aspectRatioMode),
+                               transformation(transformationMode)));
 }
 
 ImageObject *ImageObject::scaled(int width, int height, AspectRatioMode aspectRatioMode,
                                  TransformationMode transformationMode) const
 {
-    return newObject(m_Image.scaled(width, height, Qt::AspectRatioMode(aspectRatioMode),
-                                    Qt::TransformationMode(transformationMode)));
+    return newObject(m_Image.scaled(width, height, aspectRatio(aspectRatioMode),
+                                    transformation(transformationMode)));
 }
 
 void ImageObject::scaleToWidth(int width, TransformationMode transformationMode)
 {
-    changeImage(m_Image.scaledToWidth(width, Qt::TransformationMode(transformationMode)));
+    changeImage(m_Image.scaledToWidth(width, transformation(transformationMode)));
 }
 
 ImageObject *ImageObject::scaledToWidth(int width, TransformationMode transformationMode) const
 {
-    return newObject(m_Image.scaledToWidth(width, Qt::TransformationMode(transformationMode)));
+    return newObject(m_Image.scaledToWidth(width, transformation(transformationMode)));
 }
 
 void ImageObject::scaleToHeight(int height, TransformationMode transformationMode)
 {
-    changeImage(m_Image.scaledToHeight(height, Qt::TransformationMode(transformationMode)));
+    changeImage(m_Image.scaledToHeight(height, transformation(transformationMode)));
 }
 
 ImageObject *ImageObject::scaledToHeight(int height, TransformationMode transformationMode) const
 {
-    return newObject(m_Image.scaledToHeight(height, Qt::TransformationMode(transformationMode)));
+    return newObject(m_Image.scaledToHeight(height, transformation(transformationMode)));
 }
 
 void ImageObject::convertToFormat(ImageFormat format, ImageConversionFlags flags)
 {
-    changeImage(m_Image.convertToFormat(QImage::Format(format), Qt::ImageConversionFlags(int(flags))));
+    changeImage(m_Image.convertToFormat(imageFormat(format), Qt::ImageConversionFlags(int(flags))));
 }
 
 ImageObject *ImageObject::convertedToFormat(ImageFormat format, ImageConversionFlags flags) const
 {
-    return newObject(m_Image.convertToFormat(QImage::Format(format), Qt::ImageConversionFlags(int(flags))));
+    return newObject(m_Image.convertToFormat(imageFormat(format), Qt::ImageConversionFlags(int(flags))));
 }
 
 void ImageObject::mirror(bool horizontal, bool vertical)
@@ -397,5 +430,5 @@ QImage ImageObject::rotatedImage(double angle, int x, int y, TransformationMode 
     QTransform transform;
     transform.translate(cx, cy);
     transform.rotate(angle, Qt::ZAxis);
-    return m_Image.transformed(transform, Qt::TransformationMode(transformationMode));
+    return m_Image.transformed(transform, transformation(transformationMode));
 }

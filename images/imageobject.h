@@ -33,7 +33,7 @@ class ImageObject : public QObject
     Q_PROPERTY(QUrl url READ url NOTIFY imageContentChanged)
 
 public:
-    enum ImageFormat {
+    enum ImageFormat : int {
         ImageFormatInvalid = QImage::Format_Invalid,
         ImageFormatMono = QImage::Format_Mono,
         ImageFormatMonoLSB = QImage::Format_MonoLSB,
@@ -68,26 +68,26 @@ public:
     };
     Q_ENUM(ImageFormat)
 
-    enum AspectRatioMode {
+    enum AspectRatioMode : int {
         AspectRatioIgnore = Qt::IgnoreAspectRatio,
         AspectRatioKeep = Qt::KeepAspectRatio,
         AspectRatioKeepByExpanding = Qt::KeepAspectRatioByExpanding
     };
     Q_ENUM(AspectRatioMode)
 
-    enum TransformationMode {
+    enum TransformationMode : int {
         TransformationModeFast = Qt::FastTransformation,
         TransformationModeSmooth = Qt::SmoothTransformation
     };
     Q_ENUM(TransformationMode)
 
-    enum InvertMode {
+    enum InvertMode : int {
         InvertRgb = QImage::InvertRgb,
         InvertRgba = QImage::InvertRgba
     };
     Q_ENUM(InvertMode)
 
-    enum ImageConversionFlag {
+    enum ImageConversionFlag : int {
         ImageConversionAuto = Qt::AutoColor,
         ImageConversionColorOnly = Qt::ColorOnly,
         ImageConversionMonoOnly = Qt::MonoOnly,

@@ -560,28 +560,37 @@ bool QExifImageHeader::loadFromJpeg(QIODevice *device)
 
 QByteArray QExifImageHeader::extractExif(QIODevice *device) const
 {
-    if (!device || device->read(2) != QByteArrayLiteral("\xff\xd8"))
+    // Two bytes at a time into fixed buffers: a hostile walk can take millions of steps.
+    auto readInto = [device](uchar *bytes, qint64 count) {
+        return device->read(reinterpret_cast<char *>(bytes), count) == count;
+    };
+    uchar marker[2];
+    uchar length[2];
+    if (!device || !readInto(marker, 2) || marker[0] != 0xff || marker[1] != 0xd8 || !readInto(marker, 2))
         return QByteArray();
     forever {
-        const QByteArray marker = device->read(2);
-        if (marker.size() < 2)
-            return QByteArray();
-        if (marker == QByteArrayLiteral("\xff\xe1")) {
-            const QByteArray length = device->read(2);
-            if (length.size() < 2 || device->read(4) != QByteArrayLiteral("Exif"))
+        if (marker[0] == 0xff && marker[1] == 0xe1) {
+            if (!readInto(length, 2) || device->read(4) != QByteArrayLiteral("Exif"))
                 return QByteArray();
             device->read(2);
-            const int dataLength = qFromBigEndian<quint16>(length.constData()) - 8;
+            const int dataLength = qFromBigEndian<quint16>(length) - 8;
             return dataLength > 0 ? device->read(dataLength) : QByteArray();
         }
-        if (device->atEnd())
+        if (device->atEnd() || !readInto(length, 2))
             return QByteArray();
-        const QByteArray length = device->read(2);
-        if (length.size() < 2)
-            return QByteArray();
-        // The segment's end; a length below 2 still moves on by two bytes past the marker.
-        const qint64 next = device->pos() - 2 + qFromBigEndian<quint16>(length.constData());
-        if ((!device->isSequential() && next > device->size()) || !device->seek(next))
+        const int segmentLength = qFromBigEndian<quint16>(length);
+        // A length below 2 still moves on by two bytes past the marker, so the next marker starts
+        // inside the length just read. It is taken from those bytes: seeking back would drop the
+        // device's buffer, and a run of zeros would cost a buffer refill every two bytes.
+        if (segmentLength < 2) {
+            marker[0] = length[segmentLength];
+            marker[1] = length[1];
+            if (segmentLength == 1 && !readInto(marker + 1, 1))
+                return QByteArray();
+            continue;
+        }
+        const qint64 next = device->pos() - 2 + segmentLength;
+        if ((!device->isSequential() && next > device->size()) || !device->seek(next) || !readInto(marker, 2))
             return QByteArray();
     }
 }

@@ -167,6 +167,12 @@ for name, data in hostile.items():
 good = jpeg(tiff([(274, 3, 1, b"\1\0\0\0")]))
 write("hostile-segment-0.jpg", soi + b"\xff\xe0\0\0" + good[2:])
 write("hostile-segment-1.jpg", soi + b"\xff\xe0\0\1" + good[2:])
+# The same steps, landing on the EXIF segment: the marker after a length of 0 is that length, after
+# a length of 1 its second byte and the next.
+write("hostile-segment-0-exif.jpg", soi + b"\xff\xfe\0\0" + b"\0\2" + good[2:])
+write("hostile-segment-1-exif.jpg", soi + b"\xff\xfe\0\1" + b"\xaa" + b"\0\2" + good[2:])
+# Zeros: every segment length is 0, so the walk steps two bytes at a time to the end.
+write("hostile-zeros.jpg", soi + bytes(4 << 20))
 
 
 # Cases no tagging tool writes: GPS values of the wrong shape, an empty text, a lower-case

@@ -177,7 +177,10 @@ private slots:
             }
         }));
         reader->start();
-        for (int i = 0; i < 2000; ++i) {
+        // Writes go on until the reader has run for a while: a loaded machine may start it late.
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 2000 || (seen.loadAcquire() < 100 && timer.elapsed() < 10000); ++i) {
             object.setImage(filled(8, 8, qRgb(i % 250 + 1, 0, 0)));
             object.setPixel(1, 1, QColor(i % 256, 1, 1));
             object.fill(QColor(1, i % 256, 1));

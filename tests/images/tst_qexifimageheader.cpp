@@ -172,6 +172,11 @@ private slots:
         QTest::newRow("type 11") << "hostile-type-11.jpg" << true << QList<int>{271, 274} << QList<int>();
         QTest::newRow("segment length 0") << "hostile-segment-0.jpg" << false << QList<int>() << QList<int>();
         QTest::newRow("segment length 1") << "hostile-segment-1.jpg" << false << QList<int>() << QList<int>();
+        QTest::newRow("segment length 0, then EXIF") << "hostile-segment-0-exif.jpg" << true << QList<int>{274}
+                                                     << QList<int>();
+        QTest::newRow("segment length 1, then EXIF") << "hostile-segment-1-exif.jpg" << true << QList<int>{274}
+                                                     << QList<int>();
+        QTest::newRow("zeros") << "hostile-zeros.jpg" << false << QList<int>() << QList<int>();
     }
 
     void hostile()

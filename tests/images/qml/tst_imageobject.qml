@@ -209,6 +209,33 @@ TestCase {
         object.destroy();
     }
 
+    // QML passes any number for an enumeration: a format outside the image formats gives an
+    // invalid one, never a crash, and the modes stay defined behaviour.
+    function test_unknownEnumValue_data() {
+        return [ { tag: "above", value: 99 }, { tag: "count", value: 30 }, { tag: "negative", value: -3 } ];
+    }
+
+    function test_unknownEnumValue(data) {
+        var object = fresh();
+        object.clear(4, 4);
+        object.scale(8, 2, data.value, data.value);
+        object.invertPixels(data.value);
+        object.rotate(30, -1, -1, data.value);
+        verify(!object.empty);
+        object.clear(4, 4, data.value);
+        verify(object.empty);
+        var created = object.create(4, 4, data.value);
+        verify(created.empty);
+        object.clear(4, 4);
+        var converted = object.convertedToFormat(data.value, data.value);
+        verify(converted.empty);
+        object.convertToFormat(data.value);
+        verify(object.empty);
+        created.destroy();
+        converted.destroy();
+        object.destroy();
+    }
+
     function test_formats() {
         var read = subject.availableReadFormats;
         verify(read.indexOf("png") >= 0);
