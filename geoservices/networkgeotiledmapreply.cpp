@@ -36,19 +36,26 @@ void NetworkGeoTiledMapReply::networkReplyError(QNetworkReply::NetworkError code
 {
     if (!m_networkReply)
         return;
-    if (code != QNetworkReply::OperationCanceledError)
-        setError(QGeoTiledMapReply::CommunicationError, maskedErrorText());
-    setCached(false);
-    setFinished(true);
-    m_networkReply->deleteLater();
+    // Taken first: a handler of the signals below may abort or delete this reply.
+    QNetworkReply *networkReply = m_networkReply;
     m_networkReply = nullptr;
+    networkReply->deleteLater();
+    setCached(false);
+    if (code != QNetworkReply::OperationCanceledError)
+        setError(QGeoTiledMapReply::CommunicationError, maskedErrorText(networkReply));
+    // Setting the error has finished the reply already.
+    if (!isFinished())
+        setFinished(true);
 }
 
 void NetworkGeoTiledMapReply::networkReplyFinished()
 {
     if (!m_networkReply || m_networkReply->error() != QNetworkReply::NoError)
         return;
-    const QByteArray body = m_networkReply->readAll();
+    QNetworkReply *networkReply = m_networkReply;
+    m_networkReply = nullptr;
+    networkReply->deleteLater();
+    const QByteArray body = networkReply->readAll();
     const QString format = MapSource::imageFormat(body);
     if (format.isEmpty()) {
         qWarning() << Q_FUNC_INFO << "Unrecognized tile format" << body.left(4);
@@ -57,8 +64,6 @@ void NetworkGeoTiledMapReply::networkReplyFinished()
         setMapImageData(body);
     }
     setFinished(true);
-    m_networkReply->deleteLater();
-    m_networkReply = nullptr;
 }
 
 void NetworkGeoTiledMapReply::replyDestroyed()
@@ -67,15 +72,19 @@ void NetworkGeoTiledMapReply::replyDestroyed()
 }
 
 // Qt's error texts hold the whole URL, and its tile machinery logs them. The token is masked in
-// each form a URL may show it in: as given, percent-encoded, and partly decoded.
-QString NetworkGeoTiledMapReply::maskedErrorText() const
+// each form a URL may show it in: as given, percent-encoded, and as QUrl shows that encoding.
+QString NetworkGeoTiledMapReply::maskedErrorText(const QNetworkReply *networkReply) const
 {
-    QString text = NetworkRedaction::text(m_networkReply->errorString(), {m_networkReply->request().url()});
+    QString text = NetworkRedaction::text(networkReply->errorString(), {networkReply->request().url()});
     if (m_token.isEmpty())
         return text;
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(m_token));
-    const QUrl probe(QStringLiteral("http://host/") + encoded + QLatin1Char('?') + encoded, QUrl::TolerantMode);
-    QStringList forms = {m_token, encoded, probe.path().mid(1), probe.query()};
+    const QString host = QStringLiteral("http://host/");
+    const QString query = QStringLiteral("?q=");
+    const QString shown = QUrl(host + encoded + query + encoded, QUrl::TolerantMode).toString();
+    const int queryAt = shown.indexOf(query);
+    QStringList forms = {m_token, encoded, shown.mid(host.size(), queryAt - host.size()),
+                         shown.mid(queryAt + query.size())};
     forms.removeAll(QString());
     forms.removeDuplicates();
     std::sort(forms.begin(), forms.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });

@@ -28,7 +28,7 @@ private slots:
     void replyDestroyed();
 
 private:
-    QString maskedErrorText() const;
+    QString maskedErrorText(const QNetworkReply *networkReply) const;
 
     QNetworkReply *m_networkReply;
     // Kept alive while the tile is waited for, whatever happens to the engine's list.

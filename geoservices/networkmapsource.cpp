@@ -16,6 +16,11 @@ NetworkMapSource::NetworkMapSource(QGeoMapType::MapStyle style, const QString &n
 
 QUrl NetworkMapSource::url(const QGeoTileSpec &spec, const QString &token) const
 {
+    return QUrl(filledTemplate(spec, token), QUrl::TolerantMode);
+}
+
+QString NetworkMapSource::filledTemplate(const QGeoTileSpec &spec, const QString &token) const
+{
     // One pass, so that a value or a percent escape of the template is never taken for a marker.
     const QString values[] = {QString::number(spec.zoom()), QString::number(spec.x()), QString::number(spec.y()),
                               m_hasToken ? QString::fromLatin1(QUrl::toPercentEncoding(token)) : QString()};
@@ -46,5 +51,5 @@ QUrl NetworkMapSource::url(const QGeoTileSpec &spec, const QString &token) const
             ++i;
         }
     }
-    return QUrl(filled, QUrl::TolerantMode);
+    return filled;
 }

@@ -22,6 +22,8 @@ public:
     // The tile's URL: each marker replaced by its value in one pass over the template, the token
     // percent-encoded; every other character is kept as it is.
     QUrl url(const QGeoTileSpec &spec, const QString &token) const;
+    // The text that url() parses.
+    QString filledTemplate(const QGeoTileSpec &spec, const QString &token) const;
 
 private:
     QString m_urlTemplate;

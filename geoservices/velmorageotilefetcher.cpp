@@ -15,6 +15,11 @@ VelmoraGeoTileFetcher::VelmoraGeoTileFetcher(VelmoraGeoTiledMappingManagerEngine
 {
 }
 
+VelmoraGeoTileFetcher::~VelmoraGeoTileFetcher()
+{
+    qDeleteAll(m_replies);
+}
+
 void VelmoraGeoTileFetcher::setUserAgent(const QByteArray &userAgent)
 {
     m_userAgent = userAgent;
@@ -26,6 +31,14 @@ void VelmoraGeoTileFetcher::setToken(const QString &token)
 }
 
 QGeoTiledMapReply *VelmoraGeoTileFetcher::getTileImage(const QGeoTileSpec &spec)
+{
+    m_replies.removeAll(nullptr);
+    QGeoTiledMapReply *reply = newTileImage(spec);
+    m_replies.append(reply);
+    return reply;
+}
+
+QGeoTiledMapReply *VelmoraGeoTileFetcher::newTileImage(const QGeoTileSpec &spec)
 {
     const auto *engine = qobject_cast<VelmoraGeoTiledMappingManagerEngine *>(parent());
     const QSharedPointer<MapSource> source = engine ? engine->mapSource(spec.mapId()) : QSharedPointer<MapSource>();

@@ -2,6 +2,8 @@
 #define VELMORAGEOTILEFETCHER_H
 
 #include <QByteArray>
+#include <QList>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 
@@ -18,6 +20,7 @@ class VelmoraGeoTileFetcher : public QGeoTileFetcher
 
 public:
     explicit VelmoraGeoTileFetcher(VelmoraGeoTiledMappingManagerEngine *parent);
+    ~VelmoraGeoTileFetcher() override;
 
     QByteArray userAgent() const { return m_userAgent; }
     void setUserAgent(const QByteArray &userAgent);
@@ -28,11 +31,14 @@ public:
     QGeoTiledMapReply *getTileImage(const QGeoTileSpec &spec) override;
 
 private:
+    QGeoTiledMapReply *newTileImage(const QGeoTileSpec &spec);
     QGeoTiledMapReply *packageReply(const QSharedPointer<MapSource> &source, const QGeoTileSpec &spec);
 
     QNetworkAccessManager *m_networkAccessManager;
     QByteArray m_userAgent;
     QString m_token;
+    // The replies handed out: the base class never deletes those still waiting when it goes.
+    QList<QPointer<QGeoTiledMapReply>> m_replies;
 };
 
 #endif

@@ -137,6 +137,7 @@ private slots:
     void cacheFolders_data();
     void cacheFolders();
     void emptyCachePath();
+    void cacheLimits();
     void registryRuns();
     void seededRegistry();
     void otherRegistryVersion();
@@ -653,6 +654,36 @@ void TestGeoEngine::emptyCachePath()
     }
     QVERIFY(QDir::setCurrent(previous));
     QCOMPARE(tree(work.path()), QStringList{"Zintara-10000-1-2-3.png"});
+}
+
+void TestGeoEngine::cacheLimits()
+{
+    const Engine defaults = makeEngine(ownSources(QVariantList()));
+    QAbstractGeoTileCache *cache = defaults->tileCache();
+    QCOMPARE(cache->maxDiskUsage(), 50 * 1024 * 1024);
+    QCOMPARE(cache->maxMemoryUsage(), 3 * 1024 * 1024);
+    QCOMPARE(cache->minTextureUsage(), 0);
+    QCOMPARE(cache->costStrategyDisk(), QAbstractGeoTileCache::ByteSize);
+
+    for (const QVariant &unusable : {QVariant(0), QVariant(-5), QVariant("lots")}) {
+        const Engine engine = makeEngine(ownSources(QVariantList(), {{"Velmora.mapping.cache.maxDiskUsage", unusable},
+                                                                     {"Velmora.mapping.cache.maxMemoryUsage", unusable},
+                                                                     {"Velmora.mapping.cache.minTextureUsage", unusable},
+                                                                     {"Velmora.mapping.cache.maxTextureUsage", unusable}}));
+        QCOMPARE(engine->tileCache()->maxDiskUsage(), cache->maxDiskUsage());
+        QCOMPARE(engine->tileCache()->maxMemoryUsage(), cache->maxMemoryUsage());
+        QCOMPARE(engine->tileCache()->minTextureUsage(), cache->minTextureUsage());
+        QCOMPARE(engine->tileCache()->maxTextureUsage(), cache->maxTextureUsage());
+    }
+    const Engine engine = makeEngine(ownSources(QVariantList(), {{"Velmora.mapping.cache.maxDiskUsage", 1000000},
+                                                                 {"Velmora.mapping.cache.maxMemoryUsage", "2000000"},
+                                                                 {"Velmora.mapping.cache.minTextureUsage", 3000000},
+                                                                 {"Velmora.mapping.cache.maxTextureUsage", 500000}}));
+    QCOMPARE(engine->tileCache()->maxDiskUsage(), 1000000);
+    QCOMPARE(engine->tileCache()->maxMemoryUsage(), 2000000);
+    QCOMPARE(engine->tileCache()->minTextureUsage(), 3000000);
+    // The last is the budget above the minimum.
+    QCOMPARE(engine->tileCache()->maxTextureUsage(), 3500000);
 }
 
 void TestGeoEngine::registryRuns()
