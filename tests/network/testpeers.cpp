@@ -31,6 +31,7 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 TestPeers::TestPeers(QObject *parent)
     : QObject(parent)
+    , m_secrets(secrets())
 {
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
     captureMessages();
@@ -68,19 +69,37 @@ bool TestPeers::start(bool proxy)
         qWarning() << "openssl failed:" << opensslProcess.readAll();
     else
         args << cert << key;
+    if (!launch(args))
+        return false;
+    for (const char *name : {"https", "proxy", "other"}) {
+        if (!m_ports.contains(QLatin1String(name)))
+            return false;
+    }
+    if (proxy)
+        qputenv("http_proxy", QStringLiteral("http://pxuser:proxyPW@127.0.0.1:%1").arg(port(QStringLiteral("proxy"))).toUtf8());
+    return true;
+}
+
+bool TestPeers::startScript(const QString &script, const QStringList &arguments, const QStringList &secrets)
+{
+    m_secrets = secrets;
+    return launch(QStringList{qEnvironmentVariable("OMBRIX_SOURCE_DIR") + QLatin1Char('/') + script} + arguments);
+}
+
+bool TestPeers::launch(const QStringList &arguments)
+{
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(qEnvironmentVariable("OMBRIX_PYTHON", QStringLiteral("python3")), args);
+    m_server.start(qEnvironmentVariable("OMBRIX_PYTHON", QStringLiteral("python3")), arguments);
     if (!m_server.waitForStarted(10000) || !m_server.waitForReadyRead(20000))
         return false;
     const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
-    const QRegularExpression re(QStringLiteral("http=(\\d+) https=(\\d+) proxy=(\\d+) other=(\\d+)"));
-    const auto m = re.match(line);
-    if (!m.hasMatch())
-        return false;
-    m_ports = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
-    if (proxy)
-        qputenv("http_proxy", QStringLiteral("http://pxuser:proxyPW@127.0.0.1:%1").arg(m_ports.at(2)).toUtf8());
-    return true;
+    const QRegularExpression re(QStringLiteral("(\\w+)=(\\d+)"));
+    m_ports.clear();
+    for (auto it = re.globalMatch(line); it.hasNext();) {
+        const auto m = it.next();
+        m_ports.insert(m.captured(1), m.captured(2).toInt());
+    }
+    return !m_ports.isEmpty();
 }
 
 void TestPeers::stop()
@@ -106,7 +125,7 @@ QStringList TestPeers::leakedLines() const
     QMutexLocker locker(&g_mutex);
     QStringList result;
     for (const QString &line : qAsConst(g_lines)) {
-        for (const QString &secret : secrets()) {
+        for (const QString &secret : m_secrets) {
             if (line.contains(secret))
                 result << line;
         }

@@ -1,6 +1,7 @@
 #ifndef TESTPEERS_H
 #define TESTPEERS_H
 
+#include <QMap>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -8,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
-// Starts the local test peers (HTTP, HTTPS, proxy) and records every log message of the process
-// with every category at debug, so that tests can look for leaked secrets.
+// Starts the local test peers (HTTP, HTTPS, proxy), or another peer script, and records every log
+// message of the process with every category at debug, so that tests can look for leaked secrets.
 class TestPeers : public QObject
 {
     Q_OBJECT
@@ -26,18 +27,23 @@ public:
 
     // Starts the peers; with `proxy` the process's http_proxy names the test proxy.
     bool start(bool proxy);
+    // Starts another script of the source tree in place of the standard peers. Its first output
+    // line names its ports ("http=<port> ..."); the secrets replace those leakedLines() looks for.
+    bool startScript(const QString &script, const QStringList &arguments, const QStringList &secrets);
     void stop();
     Q_INVOKABLE void captureMessages();
 
-    QString http() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_ports.value(0)); }
-    QString https() const { return QStringLiteral("https://localhost:%1").arg(m_ports.value(1)); }
-    QString proxyPort() const { return QString::number(m_ports.value(2)); }
+    QString http() const { return QStringLiteral("http://127.0.0.1:%1").arg(port(QStringLiteral("http"))); }
+    QString https() const { return QStringLiteral("https://localhost:%1").arg(port(QStringLiteral("https"))); }
+    QString proxyPort() const { return QString::number(port(QStringLiteral("proxy"))); }
     // Another origin: the same routes on another port.
-    QString otherHttp() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_ports.value(3)); }
+    QString otherHttp() const { return QStringLiteral("http://127.0.0.1:%1").arg(port(QStringLiteral("other"))); }
+    // A port of the started script's line by its name, 0 when it named none.
+    Q_INVOKABLE int port(const QString &name) const { return m_ports.value(name); }
     QString folder() const { return m_dir.path(); }
     QString certificatePath() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
 
-    // The secrets the tests use; none may appear in a log line.
+    // The secrets the standard peers use; none may appear in a log line.
     static QStringList secrets();
     Q_INVOKABLE QStringList leakedLines() const;
     Q_INVOKABLE int logCount(const QString &fragment) const;
@@ -56,9 +62,12 @@ public:
     Q_INVOKABLE double peakRssMb() const;
 
 private:
+    bool launch(const QStringList &arguments);
+
     QTemporaryDir m_dir;
     QProcess m_server;
-    QList<int> m_ports;
+    QMap<QString, int> m_ports;
+    QStringList m_secrets;
 };
 
 #endif

@@ -1,0 +1,121 @@
+#include "utility.h"
+
+#include "fileutility.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <limits>
+
+namespace {
+
+// Opens a resource, or a local path that is a regular file once opened: a FIFO would block the
+// caller's thread and a device might never end. Non-blocking, so opening a FIFO never waits.
+bool openRegular(const QString &path, QFile &file)
+{
+    if (path.startsWith(QLatin1Char(':'))) {
+        file.setFileName(path);
+        return file.open(QIODevice::ReadOnly);
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QJsonObject parseObject(const QByteArray &bytes, const char *signature)
+{
+    if (bytes.isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (!document.isObject()) {
+        qDebug() << signature << "Error" << error.error << "Offset" << error.offset << error.errorString();
+        return QJsonObject();
+    }
+    return document.object();
+}
+
+} // namespace
+
+QByteArray Utility::readFile(const QString &path, int maxSize)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArray();
+
+    QFile file;
+    if (!openRegular(path, file)) {
+        qCritical() << Q_FUNC_INFO << "Error opening:" << path;
+        return QByteArray();
+    }
+    const qint64 size = file.size();
+    if (maxSize < 0 && size > std::numeric_limits<int>::max()) {
+        qCritical() << Q_FUNC_INFO << "Error reading:" << path << size;
+        return QByteArray();
+    }
+    const int count = maxSize < 0 ? int(size) : maxSize;
+
+    // Never more room than the file can fill: a buffer of the asked count could be gigabytes.
+    QByteArray bytes(int(qMin<qint64>(count, size)), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done != count) {
+        qCritical() << Q_FUNC_INFO << "Error reading:" << path << count;
+        return QByteArray();
+    }
+    return bytes;
+}
+
+bool Utility::writeFile(const QString &path, const QByteArray &data)
+{
+    return FileUtility::writeFile(path, data);
+}
+
+QVariantMap Utility::parseJson(const QByteArray &bytes)
+{
+    return parseObject(bytes, Q_FUNC_INFO).toVariantMap();
+}
+
+QVariantMap Utility::readJson(const QString &path)
+{
+    return parseJson(readFile(path, -1));
+}
+
+bool Utility::writeJson(const QString &path, const QVariantMap &map)
+{
+    return writeJsonObject(path, QJsonObject::fromVariantMap(map));
+}
+
+QJsonObject Utility::parseJsonObject(const QByteArray &bytes)
+{
+    return parseObject(bytes, Q_FUNC_INFO);
+}
+
+QJsonObject Utility::readJsonObject(const QString &path)
+{
+    return parseJsonObject(readFile(path, -1));
+}
+
+bool Utility::writeJsonObject(const QString &path, const QJsonObject &object)
+{
+    return writeFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}

@@ -1,0 +1,30 @@
+#ifndef UTILITY_H
+#define UTILITY_H
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QVariantMap>
+
+// Whole-file and JSON helpers of the geo provider. Paths are local files or resources (":/...").
+// Failures give empty results and a log line on the default category; a missing file reads as
+// empty bytes without one, so optional files cost nothing when absent.
+class Utility
+{
+public:
+    Utility() = delete;
+
+    // The first maxSize bytes of a regular file or resource, or all of it when maxSize is negative.
+    static QByteArray readFile(const QString &path, int maxSize = -1);
+    // Replaces the file atomically; false with the old content kept when the write fails.
+    static bool writeFile(const QString &path, const QByteArray &data);
+
+    static QVariantMap parseJson(const QByteArray &bytes);
+    static QVariantMap readJson(const QString &path);
+    static bool writeJson(const QString &path, const QVariantMap &map);
+    static QJsonObject parseJsonObject(const QByteArray &bytes);
+    static QJsonObject readJsonObject(const QString &path);
+    static bool writeJsonObject(const QString &path, const QJsonObject &object);
+};
+
+#endif
