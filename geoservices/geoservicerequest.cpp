@@ -109,7 +109,8 @@ void GeoServiceRequest::release(QNetworkReply *reply, QObject *receiver)
     if (!reply)
         return;
     QObject::disconnect(reply, nullptr, receiver, nullptr);
-    if (reply->isRunning())
+    // A reply that reports an error ends by itself; aborting it there would report twice.
+    if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
         reply->abort();
     reply->deleteLater();
 }

@@ -37,6 +37,21 @@ VelmoraGeoCodingManagerEngine::VelmoraGeoCodingManagerEngine(const QVariantMap &
         errorString->clear();
 }
 
+VelmoraGeoCodingManagerEngine::~VelmoraGeoCodingManagerEngine()
+{
+    delete m_networkAccessManager;
+    m_networkAccessManager = nullptr;
+    // Qt's geocode model deletes the reply it waits for itself, also once the provider is gone, so
+    // an unfinished reply is left to its holder instead of going with the engine. It has no
+    // network reply any more and emits nothing.
+    const QList<VelmoraGeoCodeReply *> replies =
+        findChildren<VelmoraGeoCodeReply *>(QString(), Qt::FindDirectChildrenOnly);
+    for (VelmoraGeoCodeReply *reply : replies) {
+        if (!reply->isFinished())
+            reply->setParent(nullptr);
+    }
+}
+
 QString VelmoraGeoCodingManagerEngine::addressToQuery(const QGeoAddress &address)
 {
     return QStringList{address.street(), address.district(), address.city(), address.state(), address.country()}

@@ -16,6 +16,7 @@ class VelmoraGeoCodingManagerEngine : public QGeoCodingManagerEngine
 public:
     VelmoraGeoCodingManagerEngine(const QVariantMap &parameters, QGeoServiceProvider::Error *error,
                                   QString *errorString);
+    ~VelmoraGeoCodingManagerEngine() override;
 
     QGeoCodeReply *geocode(const QGeoAddress &address, const QGeoShape &bounds) override;
     QGeoCodeReply *geocode(const QString &address, int limit, int offset, const QGeoShape &bounds) override;
@@ -34,7 +35,7 @@ private slots:
 private:
     QGeoCodeReply *send(const QString &path, const QUrlQuery &query, int type);
 
-    // The first child, so that it and its network replies go before the replies on destruction.
+    // The first child; it and its network replies go before the replies on destruction.
     QNetworkAccessManager *m_networkAccessManager;
     QByteArray m_userAgent;
     QUrl m_serviceBase;

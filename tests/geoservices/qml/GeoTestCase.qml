@@ -63,14 +63,20 @@ TestCase {
     }
 
     function init() {
+        // Qt Test installs its message handler once it runs; the record goes in front of it.
+        peers.captureMessages();
         geoServer.clearRequests();
         peers.clearLog();
     }
 
     function cleanup() {
-        for (var i = made.length - 1; i >= 0; --i)
-            made[i].destroy();
+        var objects = made;
         made = [];
+        // Objects a test destroyed itself read as null or lose their methods.
+        for (var i = objects.length - 1; i >= 0; --i) {
+            if (objects[i] && typeof objects[i].destroy === "function")
+                objects[i].destroy();
+        }
         wait(0);
     }
 }
