@@ -169,8 +169,9 @@ QGeoLocation VelmoraGeoCodeReply::parseCandidate(const QJsonObject &candidate)
     const QJsonObject attributes = candidate.value(QStringLiteral("attributes")).toObject();
     QGeoAddress address;
     address.setText(candidate.value(QStringLiteral("address")).toString());
-    address.setCountry(attributes.value(QStringLiteral("Country")).toString());
-    address.setCountryCode(attributes.value(QStringLiteral("Country")).toString());
+    const QString country = attributes.value(QStringLiteral("Country")).toString();
+    address.setCountry(country);
+    address.setCountryCode(country);
     address.setState(attributes.value(QStringLiteral("Region")).toString());
     address.setCity(attributes.value(QStringLiteral("City")).toString());
     address.setDistrict(attributes.value(QStringLiteral("Subregion")).toString());
