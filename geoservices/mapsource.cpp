@@ -157,7 +157,7 @@ QDebug operator<<(QDebug debug, const MapSource *source)
     if (!source)
         return debug << "MapSource(nullptr)";
     debug.nospace() << source->metaObject()->className() << "(mapId: " << source->mapId()
-                    << ", name: " << source->name()
+                    << ", name: " << MapSource::logText(source->name())
                     << ", source: " << MapSource::logText(source->source()) << ')';
     return debug;
 }

@@ -62,13 +62,30 @@ QGeoRectangle extentValue(const QVariantMap &extent)
     return rectangle;
 }
 
-QVariantMap redactedParameters(QVariantMap parameters)
+// The parameters for the log: values of secret names masked, and so are the secrets of every URL
+// inside them (the sources' service URLs may carry keys).
+QVariant redactedValue(const QVariant &value)
 {
-    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
-        if (NetworkRedaction::isSecretName(it.key()))
-            it.value() = NetworkRedaction::mask();
+    const QVariant plain = plainValue(value);
+    switch (plain.userType()) {
+    case QMetaType::QVariantMap: {
+        QVariantMap map = plain.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = NetworkRedaction::isSecretName(it.key()) ? QVariant(NetworkRedaction::mask())
+                                                                  : redactedValue(it.value());
+        return map;
     }
-    return parameters;
+    case QMetaType::QVariantList: {
+        QVariantList list = plain.toList();
+        for (QVariant &item : list)
+            item = redactedValue(item);
+        return list;
+    }
+    case QMetaType::QString:
+        return plain.toString().contains(QLatin1String("://")) ? MapSource::logText(plain.toString()) : plain;
+    default:
+        return plain;
+    }
 }
 
 // The name form of the tile cache's files: "<plugin>-<mapId>-<z>-<x>-<y>[-<version>].<format>".
@@ -109,7 +126,7 @@ VelmoraGeoTiledMappingManagerEngine::VelmoraGeoTiledMappingManagerEngine(const Q
 {
     m_debug = parameters.value(QStringLiteral("Velmora.debug"), false).toBool();
     if (m_debug)
-        qDebug() << Q_FUNC_INFO << "parameters:" << redactedParameters(parameters);
+        qDebug() << Q_FUNC_INFO << "parameters:" << redactedValue(parameters).toMap();
     if (parameters.contains(QStringLiteral("Velmora.mapping.copyrightVisible")))
         m_copyrightVisible = parameters.value(QStringLiteral("Velmora.mapping.copyrightVisible")).toBool();
 
@@ -365,7 +382,7 @@ bool VelmoraGeoTiledMappingManagerEngine::addMapSource(const QVariantMap &source
         return true;
     }
     if (!source->intersects(m_filterExtent)) {
-        qWarning() << Q_FUNC_INFO << "Doesn't intersect filter:" << m_filterExtent;
+        qWarning() << Q_FUNC_INFO << "Doesn't intersect filter:" << m_filterExtent.toString();
         return true;
     }
     m_mapSources.append(source);

@@ -69,6 +69,7 @@ private:
     bool writeCacheInfo(QJsonObject cacheInfo) const;
     QString cacheInfoPath() const;
 
+protected:
     QList<QSharedPointer<MapSource>> m_mapSources;
     bool m_debug = false;
     bool m_copyrightVisible = true;

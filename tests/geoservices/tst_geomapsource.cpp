@@ -107,7 +107,7 @@ void TestGeoMapSource::webMercatorAndOrder()
     QVERIFY(MapSource::compareMapType(type("apple"), type("Banana")));
     QVERIFY(!MapSource::compareMapType(type("Banana"), type("apple")));
     QVERIFY(!MapSource::compareMapType(type("Same"), type("same")));
-    // Character codes, not the locale: "_" (0x5f) sorts before "a" but after "Z" lower-cased is "z".
+    // Character codes of the lower-case forms, not the locale.
     QVERIFY(MapSource::compareMapType(type("_x"), type("a")));
     QVERIFY(MapSource::compareMapType(type("Zulu"), type("\u00e4rger")));
 }
