@@ -25,9 +25,6 @@ public:
     // Street, district, city, state and country, always all five, joined with ", ".
     static QString addressToQuery(const QGeoAddress &address);
 
-    QUrl serviceBase() const { return m_serviceBase; }
-    int requestTimeout() const { return m_requestTimeout; }
-
 private slots:
     void replyFinished();
     void replyError(QGeoCodeReply::Error errorCode, const QString &errorString);

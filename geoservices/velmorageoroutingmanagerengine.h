@@ -19,9 +19,6 @@ public:
 
     QGeoRouteReply *calculateRoute(const QGeoRouteRequest &request) override;
 
-    QUrl serviceBase() const { return m_serviceBase; }
-    int requestTimeout() const { return m_requestTimeout; }
-
 private slots:
     void replyFinished();
     void replyError(QGeoRouteReply::Error errorCode, const QString &errorString);
