@@ -1,9 +1,8 @@
 #include "velmorageoservices.h"
 
+#include "velmorageocodingmanagerengine.h"
+#include "velmorageoroutingmanagerengine.h"
 #include "velmorageotiledmappingmanagerengine.h"
-
-#include <QGeoCodingManagerEngine>
-#include <QGeoRoutingManagerEngine>
 
 static void initVelmoraGeoServicesBundle()
 {
@@ -19,11 +18,8 @@ void VelmoraGeoServices::initializeResources()
 QGeoCodingManagerEngine *VelmoraGeoServices::createGeocodingManagerEngine(
     const QVariantMap &parameters, QGeoServiceProvider::Error *error, QString *errorString) const
 {
-    Q_UNUSED(parameters)
-    Q_UNUSED(error)
-    Q_UNUSED(errorString)
     initializeResources();
-    return nullptr;
+    return new VelmoraGeoCodingManagerEngine(parameters, error, errorString);
 }
 
 QGeoMappingManagerEngine *VelmoraGeoServices::createMappingManagerEngine(
@@ -36,11 +32,8 @@ QGeoMappingManagerEngine *VelmoraGeoServices::createMappingManagerEngine(
 QGeoRoutingManagerEngine *VelmoraGeoServices::createRoutingManagerEngine(
     const QVariantMap &parameters, QGeoServiceProvider::Error *error, QString *errorString) const
 {
-    Q_UNUSED(parameters)
-    Q_UNUSED(error)
-    Q_UNUSED(errorString)
     initializeResources();
-    return nullptr;
+    return new VelmoraGeoRoutingManagerEngine(parameters, error, errorString);
 }
 
 QPlaceManagerEngine *VelmoraGeoServices::createPlaceManagerEngine(
