@@ -195,6 +195,11 @@ StringUtility::TextEncoding AbstractSocket::stringEncoding() const
     return StringUtility::TextEncoding(m_textEncoding);
 }
 
+bool AbstractSocket::convertsText() const
+{
+    return m_textEncoding >= StringUtility::TextEncodingUtf8 && m_textEncoding <= StringUtility::TextEncodingUtf16;
+}
+
 bool AbstractSocket::errorCheck(bool ok)
 {
     if (!ok)

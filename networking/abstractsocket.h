@@ -153,6 +153,8 @@ protected:
 
     QByteArray toData(const QJSValue &value) const;
     StringUtility::TextEncoding stringEncoding() const;
+    // Whether the text encoding turns text into bytes (the unknown encoding does not).
+    bool convertsText() const;
     // Emits errorChanged when `ok` is false; returns `ok`.
     bool errorCheck(bool ok);
 

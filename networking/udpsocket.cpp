@@ -39,9 +39,14 @@ void UdpSocket::sendDatagram(const QJSValue &datagram, const QString &address, q
 {
     if (datagram.isNull() || datagram.isUndefined())
         return;
-    const QByteArray bytes = toData(datagram);
-    if (bytes.isNull())
-        return;
+    QByteArray bytes = toData(datagram);
+    if (bytes.isNull()) {
+        // JavaScript's empty string converts to null bytes; it still is an empty datagram, while a
+        // failed conversion sends nothing.
+        if (!datagram.isString() || !datagram.toString().isEmpty() || !convertsText())
+            return;
+        bytes = QByteArray("");
+    }
     m_socket.writeDatagram(bytes, QHostAddress(address), port);
 }
 
