@@ -35,7 +35,10 @@ QByteArray LineSplitter::next(QIODevice *device, bool utf8) const
 
     // readLine(n) reads at most n - 1 bytes; in text mode it folds a CR LF end into a line feed.
     QByteArray piece = device->readLine(qint64(m_cap) + 1);
-    if (piece.isEmpty() || piece.endsWith('\n'))
+    // A failed read must not look like a piece, or the caller would ask again forever.
+    if (piece.isEmpty())
+        return QByteArray();
+    if (piece.endsWith('\n'))
         return piece;
 
     const int keep = cutLength(piece, utf8);

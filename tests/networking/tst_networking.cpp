@@ -74,7 +74,9 @@ private slots:
         QVERIFY(networking);
         QCOMPARE(networking->parent(), b.get());
         QCOMPARE(localHostOf(*b), QStringLiteral("127.0.0.1"));
-        QVERIFY(networking->property("activeConfiguration").value<QObject *>());
+        // A new object for C++ too, which then owns it.
+        std::unique_ptr<QObject> configuration(networking->property("activeConfiguration").value<QObject *>());
+        QVERIFY(configuration);
 
         auto c = std::make_unique<QQmlEngine>();
         QCOMPARE(networkingOf(*c), networking.data());
@@ -98,11 +100,10 @@ private slots:
 
         MessageCapture capture;
         capture.setForward(false);
-        QObject *configuration = networking->property("activeConfiguration").value<QObject *>();
+        std::unique_ptr<QObject> configuration(networking->property("activeConfiguration").value<QObject *>());
         QVERIFY(configuration);
         QCOMPARE(configuration->property("valid").toBool(), false);
         QCOMPARE(capture.texts(QString(), QtCriticalMsg), QStringList("Null engine"));
-        delete configuration;
         delete networking.data();
     }
 
