@@ -7,6 +7,15 @@ prefix=$TMPDIR/prefix
 test -f "$prefix/qml/Velmora/Ombrix/qmldir"
 test -f "$prefix/qml/Velmora/Ombrix/libOmbrixPlugin.so"
 test -f "$prefix/qml/Velmora/Ombrix/plugins.qmltypes"
+networking=$prefix/qml/Velmora/Ombrix/Networking
+test -f "$networking/qmldir"
+test -f "$networking/plugins.qmltypes"
+test -f "$networking/libOmbrixNetworkingPlugin.so"
+# The networking plug-in carries its own copy of the base and links no library of the project.
+if ldd "$networking/libOmbrixNetworkingPlugin.so" | awk '{print $1}' | grep -i ombrix; then
+    echo "the networking plug-in links a library of the project"
+    exit 1
+fi
 mkdir -p "$TMPDIR/qml"
 cat > "$TMPDIR/qml/tst_installed.qml" <<'QML'
 import QtQuick 2.15
@@ -26,4 +35,17 @@ TestCase {
     }
 }
 QML
+cat > "$TMPDIR/qml/tst_installednetworking.qml" <<'QML'
+import QtQuick 2.15
+import QtTest 1.15
+import Velmora.Ombrix.Networking 1.0
+
+TestCase {
+    name: "InstalledNetworking"
+    function test_import() {
+        compare(Networking.localHostAddress, "127.0.0.1");
+    }
+}
+QML
+env -u QML2_IMPORT_PATH QML2_IMPORT_PATH="$prefix/qml" "$runner" -input "$TMPDIR/qml/tst_installednetworking.qml"
 env -u QML2_IMPORT_PATH QML2_IMPORT_PATH="$prefix/qml" "$runner" -input "$TMPDIR/qml/tst_installed.qml"
