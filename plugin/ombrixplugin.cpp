@@ -10,6 +10,7 @@
 #include "apppackage.h"
 #include "binarydata.h"
 #include "device.h"
+#include "enginesingleton.h"
 #include "environment.h"
 #include "file.h"
 #include "filefolder.h"
@@ -41,15 +42,12 @@
 #include <QTranslator>
 #include <QtQml>
 
-QPointer<Ombrix> OmbrixPlugin::m_Ombrix;
-
 namespace {
 
-// Engines that were handed the singleton, oldest first.
-QList<QPointer<QQmlEngine>> &singletonEngines()
+EngineSingleton &ombrixSingleton()
 {
-    static QList<QPointer<QQmlEngine>> engines;
-    return engines;
+    static EngineSingleton singleton;
+    return singleton;
 }
 
 } // namespace
@@ -152,34 +150,7 @@ void OmbrixPlugin::initializeNetwork()
 QObject *OmbrixPlugin::ombrixProvider(QQmlEngine *engine, QJSEngine *scriptEngine)
 {
     Q_UNUSED(scriptEngine)
-    qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << m_Ombrix.data();
-
-    QList<QPointer<QQmlEngine>> &engines = singletonEngines();
-    engines.removeAll(nullptr);
-    if (!engines.contains(engine)) {
-        engines.append(engine);
-        QObject::connect(engine, &QObject::destroyed, &OmbrixPlugin::onEngineDestroyed);
-    }
-
-    if (!m_Ombrix) {
-        m_Ombrix = new Ombrix(engine);
-        QQmlEngine::setObjectOwnership(m_Ombrix, QQmlEngine::CppOwnership);
-    }
-    return m_Ombrix;
-}
-
-void OmbrixPlugin::onEngineDestroyed(QObject *engine)
-{
-    QList<QPointer<QQmlEngine>> &engines = singletonEngines();
-    engines.removeAll(nullptr);
-    for (auto it = engines.begin(); it != engines.end();) {
-        if (it->data() == engine)
-            it = engines.erase(it);
-        else
-            ++it;
-    }
-    // Children go after destroyed() is emitted: hand the singleton to the oldest engine still using
-    // it, or let it die with its engine so that the next engine gets a new one.
-    if (m_Ombrix && m_Ombrix->parent() == engine && !engines.isEmpty())
-        m_Ombrix->setParent(engines.first());
+    EngineSingleton &singleton = ombrixSingleton();
+    qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << qobject_cast<Ombrix *>(singleton.object());
+    return singleton.instance(engine, [](QQmlEngine *parent) { return new Ombrix(parent); });
 }

@@ -1,10 +1,8 @@
 #ifndef OMBRIXPLUGIN_H
 #define OMBRIXPLUGIN_H
 
-#include <QPointer>
 #include <QQmlExtensionPlugin>
 
-class Ombrix;
 class QJSEngine;
 class QQmlEngine;
 
@@ -22,13 +20,6 @@ public:
 
     static void initializeNetwork();
     static QObject *ombrixProvider(QQmlEngine *engine, QJSEngine *scriptEngine);
-
-private:
-    static void onEngineDestroyed(QObject *engine);
-
-    // The one singleton of the process. Engines delete what they were handed, so it is owned by
-    // C++ and re-parented when its engine dies while others still use it.
-    static QPointer<Ombrix> m_Ombrix;
 };
 
 #endif
