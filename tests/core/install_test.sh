@@ -7,6 +7,17 @@ prefix=$TMPDIR/prefix
 test -f "$prefix/qml/Velmora/Ombrix/qmldir"
 test -f "$prefix/qml/Velmora/Ombrix/libOmbrixPlugin.so"
 test -f "$prefix/qml/Velmora/Ombrix/plugins.qmltypes"
+# The device plug-ins carry the base library inside: no project library is loaded beside them.
+for module in Desktop Sensors Multimedia; do
+    dir=$prefix/qml/Velmora/Ombrix/$module
+    test -f "$dir/qmldir"
+    test -f "$dir/plugins.qmltypes"
+    test -f "$dir/libOmbrix${module}Plugin.so"
+    if ldd "$dir/libOmbrix${module}Plugin.so" | grep -i ombrix; then
+        echo "$module links a project library"
+        exit 1
+    fi
+done
 mkdir -p "$TMPDIR/qml"
 cat > "$TMPDIR/qml/tst_installed.qml" <<'QML'
 import QtQuick 2.15
@@ -23,6 +34,15 @@ TestCase {
             failed = e.qmlErrors[0].message === "The Velmora type OmbrixError is not creatable";
         }
         verify(failed);
+    }
+    function test_deviceModules() {
+        var types = {"Desktop": "FileSystemWatcher", "Sensors": "SensorPort", "Multimedia": "AudioRecorder"};
+        for (var module in types) {
+            var object = Qt.createQmlObject("import Velmora.Ombrix." + module + " 1.0\n" + types[module] + " {}\n",
+                                            this, module + ".qml");
+            verify(object !== null, module);
+            object.destroy();
+        }
     }
 }
 QML
