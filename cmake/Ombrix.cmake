@@ -73,6 +73,39 @@ function(ombrix_add_qml_plugin target)
     endif()
 endfunction()
 
+# ombrix_add_translations(<target> PREFIX <file prefix> BUNDLE <bundle name>)
+# Compiles languages/<prefix>_*.ts and links the catalogues into <target> as the resource bundle
+# <bundle name> under ":/languages". Bundle names must be unique across the project.
+function(ombrix_add_translations target)
+    cmake_parse_arguments(ARG "" "PREFIX;BUNDLE" "" ${ARGN})
+    file(GLOB _ts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/languages/${ARG_PREFIX}_*.ts")
+    qt5_add_translation(_qm ${_ts})
+
+    set(_qrc "${CMAKE_CURRENT_BINARY_DIR}/${ARG_BUNDLE}.qrc")
+    set(_qrc_text "<RCC>\n    <qresource prefix=\"/languages\">\n")
+    foreach(_file IN LISTS _qm)
+        get_filename_component(_name "${_file}" NAME)
+        string(APPEND _qrc_text "        <file alias=\"${_name}\">${_file}</file>\n")
+    endforeach()
+    string(APPEND _qrc_text "    </qresource>\n</RCC>\n")
+    file(GENERATE OUTPUT "${_qrc}" CONTENT "${_qrc_text}")
+
+    set(_cpp "${CMAKE_CURRENT_BINARY_DIR}/qrc_${ARG_BUNDLE}.cpp")
+    add_custom_command(OUTPUT "${_cpp}"
+        COMMAND Qt5::rcc --name ${ARG_BUNDLE} --output "${_cpp}" "${_qrc}"
+        DEPENDS "${_qrc}" ${_qm}
+        VERBATIM)
+    # Linked as objects, so the bundle registers itself when the plug-in loads.
+    add_library(${ARG_BUNDLE} OBJECT "${_cpp}")
+    target_link_libraries(${ARG_BUNDLE} PRIVATE Qt5::Core)
+    # Objects are not covered by --exclude-libs: they take the plug-in's own visibility.
+    get_target_property(_visibility ${target} CXX_VISIBILITY_PRESET)
+    if(_visibility)
+        set_target_properties(${ARG_BUNDLE} PROPERTIES CXX_VISIBILITY_PRESET ${_visibility})
+    endif()
+    target_link_libraries(${target} PRIVATE ${ARG_BUNDLE})
+endfunction()
+
 # ombrix_add_test(NAME <name> COMMAND <cmd> ... [TIMEOUT <s>] [ENV K=V ...] [PRELOAD_ASAN] [LABELS ...])
 # Every test runs through one runner that sets up a fresh hermetic environment.
 function(ombrix_add_test)

@@ -16,6 +16,17 @@ if ldd "$networking/libOmbrixNetworkingPlugin.so" | awk '{print $1}' | grep -i o
     echo "the networking plug-in links a library of the project"
     exit 1
 fi
+# The device plug-ins carry the base library inside: no project library is loaded beside them.
+for module in Desktop Sensors Multimedia; do
+    dir=$prefix/qml/Velmora/Ombrix/$module
+    test -f "$dir/qmldir"
+    test -f "$dir/plugins.qmltypes"
+    test -f "$dir/libOmbrix${module}Plugin.so"
+    if ldd "$dir/libOmbrix${module}Plugin.so" | grep -i ombrix; then
+        echo "$module links a project library"
+        exit 1
+    fi
+done
 mkdir -p "$TMPDIR/qml"
 cat > "$TMPDIR/qml/tst_installed.qml" <<'QML'
 import QtQuick 2.15
@@ -32,6 +43,15 @@ TestCase {
             failed = e.qmlErrors[0].message === "The Velmora type OmbrixError is not creatable";
         }
         verify(failed);
+    }
+    function test_deviceModules() {
+        var types = {"Desktop": "FileSystemWatcher", "Sensors": "SensorPort", "Multimedia": "AudioRecorder"};
+        for (var module in types) {
+            var object = Qt.createQmlObject("import Velmora.Ombrix." + module + " 1.0\n" + types[module] + " {}\n",
+                                            this, module + ".qml");
+            verify(object !== null, module);
+            object.destroy();
+        }
     }
 }
 QML
