@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QXmlStreamReader>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +48,35 @@ QJsonObject parseObject(const QByteArray &bytes, const char *signature)
         return QJsonObject();
     }
     return document.object();
+}
+
+// Deeper documents would overflow the stack of the recursive DOM parser.
+constexpr int MaxXmlDepth = 1024;
+
+// Checks the nesting depth without recursion. A document this reader cannot read is refused as
+// well: the DOM parser might read it, and then to any depth.
+bool checkXmlDepth(const QByteArray &bytes, QString *message, int *line, int *column)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaxXmlDepth) {
+            *message = QStringLiteral("Elements nested deeper than %1").arg(MaxXmlDepth);
+            *line = int(reader.lineNumber());
+            *column = int(reader.columnNumber());
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        *message = reader.errorString();
+        *line = int(reader.lineNumber());
+        *column = int(reader.columnNumber());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -118,4 +148,27 @@ QJsonObject Utility::readJsonObject(const QString &path)
 bool Utility::writeJsonObject(const QString &path, const QJsonObject &object)
 {
     return writeFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+QDomDocument Utility::parseXml(const QByteArray &bytes)
+{
+    QDomDocument document(QStringLiteral("xml"));
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!checkXmlDepth(bytes, &message, &line, &column) || !document.setContent(bytes, false, &message, &line, &column)) {
+        qDebug() << Q_FUNC_INFO << message << "Line:" << line << "Column:" << column;
+        return QDomDocument();
+    }
+    return document;
+}
+
+QDomDocument Utility::readXml(const QString &path)
+{
+    return parseXml(readFile(path, -1));
+}
+
+bool Utility::openRegularFile(const QString &path, QFile &file)
+{
+    return openRegular(path, file);
 }

@@ -2,9 +2,12 @@
 #define UTILITY_H
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
+
+class QFile;
 
 // Whole-file and JSON helpers of the geo provider. Paths are local files or resources (":/...").
 // Failures give empty results and a log line on the default category; a missing file reads as
@@ -25,6 +28,13 @@ public:
     static QJsonObject parseJsonObject(const QByteArray &bytes);
     static QJsonObject readJsonObject(const QString &path);
     static bool writeJsonObject(const QString &path, const QJsonObject &object);
+
+    // A null document, with a debug line, for bytes that are no XML or nest too deep.
+    static QDomDocument parseXml(const QByteArray &bytes);
+    static QDomDocument readXml(const QString &path);
+
+    // Opens a resource, or a local path that is a regular file, for reading; never blocks.
+    static bool openRegularFile(const QString &path, QFile &file);
 };
 
 #endif

@@ -276,13 +276,13 @@ def write_hostile(out):
     for name, method in (("Far.tpk", zipfile.ZIP_DEFLATED), ("FarStored.tpk", zipfile.ZIP_STORED)):
         write_zip(os.path.join(out, name), package_files(conf_xml([0], 8), far), method)
 
-    # "a.bundle" beside "A.bundle": the upper-case decoy comes first in the archive.
+    # "a.bundle" beside "A.bundle": the upper-case decoy comes after the real data file.
     index, data = make_bundle(4, {(r, c): png(colour(0, r, c)) for r in range(4) for c in range(4)})
     decoy_index, decoy = make_bundle(4, {(r, c): png((255, 0, 255)) for r in range(4) for c in range(4)})
     files = package_files(conf_xml([0], 4), {
         level_folder(0) + "/R0000C0000.bundlx": index, level_folder(0) + "/R0000C0000.bundle": data})
     files[level_folder(0) + "/R0000C0000.BUNDLE"] = decoy
-    order = [level_folder(0) + "/R0000C0000.BUNDLE"] + sorted(k for k in files if not k.endswith(".BUNDLE"))
+    order = sorted(k for k in files if not k.endswith(".BUNDLE")) + [level_folder(0) + "/R0000C0000.BUNDLE"]
     write_zip(os.path.join(out, "Case.tpk"), files, zipfile.ZIP_DEFLATED, order)
 
     # conf.xml nested 30,000 deep.
