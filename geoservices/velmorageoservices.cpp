@@ -1,5 +1,7 @@
 #include "velmorageoservices.h"
 
+#include "velmorageotiledmappingmanagerengine.h"
+
 #include <QGeoCodingManagerEngine>
 #include <QGeoRoutingManagerEngine>
 
@@ -27,11 +29,8 @@ QGeoCodingManagerEngine *VelmoraGeoServices::createGeocodingManagerEngine(
 QGeoMappingManagerEngine *VelmoraGeoServices::createMappingManagerEngine(
     const QVariantMap &parameters, QGeoServiceProvider::Error *error, QString *errorString) const
 {
-    Q_UNUSED(parameters)
-    Q_UNUSED(error)
-    Q_UNUSED(errorString)
     initializeResources();
-    return nullptr;
+    return new VelmoraGeoTiledMappingManagerEngine(parameters, error, errorString);
 }
 
 QGeoRoutingManagerEngine *VelmoraGeoServices::createRoutingManagerEngine(

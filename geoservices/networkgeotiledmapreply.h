@@ -1,0 +1,39 @@
+#ifndef NETWORKGEOTILEDMAPREPLY_H
+#define NETWORKGEOTILEDMAPREPLY_H
+
+#include <QNetworkReply>
+#include <QSharedPointer>
+
+#include <QtLocation/private/qgeotiledmapreply_p.h>
+
+class MapSource;
+
+// An online tile: the body of one network reply, passed on when it is a PNG, JPEG or GIF image.
+class NetworkGeoTiledMapReply : public QGeoTiledMapReply
+{
+    Q_OBJECT
+
+public:
+    // The token is masked wherever an error text would show it.
+    NetworkGeoTiledMapReply(QNetworkReply *reply, const QGeoTileSpec &spec, const QSharedPointer<MapSource> &source,
+                            const QString &token, QObject *parent = nullptr);
+    ~NetworkGeoTiledMapReply() override;
+
+    QNetworkReply *networkReply() const { return m_networkReply; }
+    void abort() override;
+
+private slots:
+    void networkReplyFinished();
+    void networkReplyError(QNetworkReply::NetworkError code);
+    void replyDestroyed();
+
+private:
+    QString maskedErrorText() const;
+
+    QNetworkReply *m_networkReply;
+    // Kept alive while the tile is waited for, whatever happens to the engine's list.
+    QSharedPointer<MapSource> m_source;
+    QString m_token;
+};
+
+#endif

@@ -1,0 +1,7 @@
+#include "tilepackagemapsource.h"
+
+bool TilePackageMapSource::isTilePackage(const QString &source)
+{
+    Q_UNUSED(source)
+    return false;
+}
