@@ -2,6 +2,7 @@
 
 #include "networkgeotiledmapreply.h"
 #include "networkmapsource.h"
+#include "tilepackagegeotiledmapreply.h"
 #include "tilepackagemapsource.h"
 #include "velmorageotiledmappingmanagerengine.h"
 
@@ -49,7 +50,7 @@ QGeoTiledMapReply *VelmoraGeoTileFetcher::getTileImage(const QGeoTileSpec &spec)
                                      .arg(spec.plugin(), MapSource::logText(source->source())));
 }
 
-QGeoTiledMapReply *VelmoraGeoTileFetcher::packageReply(const QSharedPointer<MapSource> &, const QGeoTileSpec &)
+QGeoTiledMapReply *VelmoraGeoTileFetcher::packageReply(const QSharedPointer<MapSource> &source, const QGeoTileSpec &spec)
 {
-    return nullptr;
+    return new TilePackageGeoTiledMapReply(source, spec);
 }

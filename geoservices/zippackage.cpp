@@ -359,7 +359,7 @@ bool ZipPackage::reopenStream()
 bool ZipPackage::makeCopy()
 {
     m_copyFailed = true;
-    auto file = std::make_shared<QTemporaryFile>();
+    auto file = QSharedPointer<QTemporaryFile>::create();
     if (!file->open() || !reopenStream())
         return false;
     char buffer[CopyChunk];

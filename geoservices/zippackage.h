@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include <memory>
+#include <QSharedPointer>
 
 class QTemporaryFile;
 
@@ -51,7 +51,7 @@ private:
     {
         quint64 directoryPosition;
         quint64 fileNumber;
-        std::shared_ptr<QTemporaryFile> file;
+        QSharedPointer<QTemporaryFile> file;
     };
 
     int readRaw(void *data, int maxSize);
@@ -71,7 +71,7 @@ private:
     quint64 m_dataOffset;
     quint64 m_position;
     bool m_copyFailed;
-    std::shared_ptr<QTemporaryFile> m_copy;
+    QSharedPointer<QTemporaryFile> m_copy;
     QList<EntryCopy> m_copies;
 };
 
