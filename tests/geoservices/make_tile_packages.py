@@ -2,8 +2,10 @@
 """Writes the tile packages of the geo tests into the folder given as the first argument.
 
   make_tile_packages.py OUT                  test packages, hostile packages and zip fixtures
-  make_tile_packages.py --bench OUT BUNDLES  a PacketSize 128 package of BUNDLES bundles with
-                                             tiles of 10-30 KB, as a folder and two archives
+  make_tile_packages.py --bench OUT BUNDLES [SIDE]
+                                             a PacketSize 128 package of BUNDLES bundles of
+                                             SIDE x SIDE tiles (16) of 10-30 KB, as a folder
+                                             and as stored and deflated archives
   make_tile_packages.py --seeds OUT          fuzz seeds for tile_bundle and zip_package
 
 Every tile of the test packages is a solid 256 x 256 PNG whose colour is colour(level, row,
@@ -332,8 +334,8 @@ def write_zip_fixtures(out):
             zf.writestr(zipfile.ZipInfo(entry, date_time=DATE), b"" if entry.endswith("/") else entry.encode())
 
 
-def write_bench(out, bundles):
-    """PacketSize 128, bundles of 16 x 16 tiles of 10-30 KB at level 10."""
+def write_bench(out, bundles, tiles_side=16):
+    """PacketSize 128, bundles of tiles_side x tiles_side tiles of 10-30 KB at level 10."""
     rng = random.Random(1)
     files = {}
     side = 1
@@ -346,8 +348,8 @@ def write_bench(out, bundles):
                 break
             made += 1
             tiles = {}
-            for r in range(16):
-                for c in range(16):
+            for r in range(tiles_side):
+                for c in range(tiles_side):
                     tiles[(r, c)] = b"\x89PNG\r\n\x1a\n" + rng.randbytes(rng.randint(10000, 30000))
             order = list(tiles)
             rng.shuffle(order)
@@ -385,7 +387,7 @@ def write_seeds(out):
 def main():
     args = sys.argv[1:]
     if args[:1] == ["--bench"]:
-        write_bench(args[1], int(args[2]))
+        write_bench(args[1], int(args[2]), int(args[3]) if len(args) > 3 else 16)
     elif args[:1] == ["--seeds"]:
         write_seeds(args[1])
     elif len(args) == 1:
