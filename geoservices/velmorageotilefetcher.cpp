@@ -52,5 +52,7 @@ QGeoTiledMapReply *VelmoraGeoTileFetcher::getTileImage(const QGeoTileSpec &spec)
 
 QGeoTiledMapReply *VelmoraGeoTileFetcher::packageReply(const QSharedPointer<MapSource> &source, const QGeoTileSpec &spec)
 {
-    return new TilePackageGeoTiledMapReply(source, spec);
+    // A child of the fetcher: a reply still waiting for its read when the engine goes is
+    // destroyed with it, and frees its share of the source.
+    return new TilePackageGeoTiledMapReply(source, spec, this);
 }

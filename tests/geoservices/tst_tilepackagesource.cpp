@@ -6,6 +6,7 @@
 #include "velmorageotilefetcher.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -309,14 +310,20 @@ void TestTilePackageSource::packageGoneAtTileTime()
 
 void TestTilePackageSource::replyOutlivesEngine()
 {
-    // The reply shares its source: the engine and its list may go first (clean under ASan).
+    // A reply keeps its source while the engine lives on; one still waiting when the engine goes
+    // is destroyed with it and never reads (clean and without leaks under ASan).
+    MessageCapture capture;
+    capture.setForward(false);
     Engine engine = makeEngine({source(packageUrl("deflated/Streets.tpk"))});
     auto *fetcher = qobject_cast<VelmoraGeoTileFetcher *>(engine->tileFetcher());
-    Reply reply(fetcher->getTileImage(QGeoTileSpec(QStringLiteral("Zintara"), engine->mapSources().first()->mapId(), 3, 1, 2)));
+    QPointer<QGeoTiledMapReply> reply(
+        fetcher->getTileImage(QGeoTileSpec(QStringLiteral("Zintara"), engine->mapSources().first()->mapId(), 1, 0, 0)));
+    QWeakPointer<MapSource> source = engine->mapSources().first();
     engine.reset();
-    QSignalSpy finished(reply.get(), &QGeoTiledMapReply::finished);
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(QImage::fromData(reply->mapImageData(), "PNG").pixel(5, 5), colour(3, 2, 1));
+    QVERIFY(reply.isNull());
+    QVERIFY(source.isNull());
+    QTest::qWait(20);
+    QVERIFY(!capture.contains(QStringLiteral("Empty tile:")));
 }
 
 QTEST_GUILESS_MAIN(TestTilePackageSource)
