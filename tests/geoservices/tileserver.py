@@ -74,6 +74,9 @@ def parse_tile(parts):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in two writes: without this, Nagle's algorithm and delayed ACKs
+    # hold every kept-alive reply back by 40 ms.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass

@@ -142,6 +142,17 @@ int TestPeers::logCount(const QString &fragment) const
     return n;
 }
 
+QStringList TestPeers::logLines(const QString &fragment) const
+{
+    QMutexLocker locker(&g_mutex);
+    QStringList result;
+    for (const QString &line : qAsConst(g_lines)) {
+        if (line.contains(fragment))
+            result << line;
+    }
+    return result;
+}
+
 void TestPeers::clearLog()
 {
     QMutexLocker locker(&g_mutex);

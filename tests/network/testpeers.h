@@ -47,6 +47,8 @@ public:
     static QStringList secrets();
     Q_INVOKABLE QStringList leakedLines() const;
     Q_INVOKABLE int logCount(const QString &fragment) const;
+    // The recorded lines that hold the fragment, for failure messages.
+    Q_INVOKABLE QStringList logLines(const QString &fragment) const;
     Q_INVOKABLE void clearLog();
     // True when every address the name resolves to is a loopback address.
     Q_INVOKABLE bool resolvesToLoopback(const QString &hostName) const;
