@@ -17,6 +17,9 @@ const char ThumbnailName[] = "norvikinfo/thumbnail/thumbnail.png";
 // The largest bundle side read: its index is then at most 5 MiB.
 constexpr int MaxPacketSize = 1024;
 constexpr qint64 ReserveAhead = 1024 * 1024;
+// Indexes of bundles used lately, most recent first: bounded by count and by bytes.
+constexpr int MaxKnownIndexes = 32;
+constexpr qint64 MaxKnownIndexBytes = 4 * 1024 * 1024;
 
 QDomElement childPath(const QDomNode &node, const QStringList &names)
 {
@@ -109,6 +112,7 @@ void TilePackage::close()
     m_path.clear();
     closeBundle();
     m_zipPackage.close();
+    m_knownIndexes.clear();
 }
 
 void TilePackage::closeBundle()
@@ -254,10 +258,17 @@ bool TilePackage::openBundle(int level, int row, int column)
 
     const QString indexName = base + QStringLiteral(".bundlx");
     const int indexSize = m_packetSize * m_packetSize * 5 + 32;
-    m_bundleIndex = readFile(indexName, indexSize);
-    if (m_bundleIndex.size() != indexSize) {
-        qCritical() << Q_FUNC_INFO << "Error reading index data:" << indexName;
-        return false;
+    const Utility::FileStamp stamp = m_zipped ? Utility::FileStamp() : Utility::fileStamp(indexName);
+    const quint64 generation = m_zipped ? m_zipPackage.generation() : 0;
+    const int known = findIndex(indexName, stamp, generation);
+    if (known >= 0 && m_knownIndexes.at(known).index.size() == indexSize) {
+        m_bundleIndex = m_knownIndexes.at(known).index;
+    } else {
+        m_bundleIndex = readFile(indexName, indexSize);
+        if (m_bundleIndex.size() != indexSize) {
+            qCritical() << Q_FUNC_INFO << "Error reading index data:" << indexName;
+            return false;
+        }
     }
     if (m_zipped) {
         if (!m_zipPackage.openFile(dataName)) {
@@ -272,7 +283,43 @@ bool TilePackage::openBundle(int level, int row, int column)
     m_bundlePath = dataName;
     m_bundleRow = row0;
     m_bundleColumn = column0;
+    // Only a bundle that opened is remembered: a failing one reads and logs again each time.
+    rememberIndex(indexName, stamp, generation);
     return true;
+}
+
+int TilePackage::findIndex(const QString &name, const Utility::FileStamp &stamp, quint64 generation) const
+{
+    // A folder's index file that cannot be looked at is read again, and fails as it would.
+    if (!m_zipped && !stamp.isValid())
+        return -1;
+    for (int i = 0; i < m_knownIndexes.size(); ++i) {
+        const KnownIndex &known = m_knownIndexes.at(i);
+        if (known.name == name)
+            return known.stamp == stamp && known.generation == generation ? i : -1;
+    }
+    return -1;
+}
+
+void TilePackage::rememberIndex(const QString &name, const Utility::FileStamp &stamp, quint64 generation)
+{
+    for (int i = 0; i < m_knownIndexes.size(); ++i) {
+        if (m_knownIndexes.at(i).name == name) {
+            m_knownIndexes.removeAt(i);
+            break;
+        }
+    }
+    if ((!m_zipped && !stamp.isValid()) || m_bundleIndex.size() > MaxKnownIndexBytes)
+        return;
+    m_knownIndexes.prepend(KnownIndex{name, m_bundleIndex, stamp, generation});
+    qint64 bytes = 0;
+    for (int i = 0; i < m_knownIndexes.size(); ++i) {
+        bytes += m_knownIndexes.at(i).index.size();
+        if (i >= MaxKnownIndexes || bytes > MaxKnownIndexBytes) {
+            m_knownIndexes.erase(m_knownIndexes.begin() + i, m_knownIndexes.end());
+            break;
+        }
+    }
 }
 
 qint64 TilePackage::tileOffset(int level, int row, int column)

@@ -1,6 +1,7 @@
 #ifndef TILEPACKAGE_H
 #define TILEPACKAGE_H
 
+#include "utility.h"
 #include "zippackage.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QGeoRectangle>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QVariantMap>
 
@@ -70,6 +72,19 @@ public:
     static QString m_ErrorTileFormat;
 
 private:
+    // The index of a bundle used lately, and what tells whether its file is still the same:
+    // the index file's stamp in a folder, the archive's generation in an archive.
+    struct KnownIndex
+    {
+        QString name;
+        QByteArray index;
+        Utility::FileStamp stamp;
+        quint64 generation;
+    };
+
+    int findIndex(const QString &name, const Utility::FileStamp &stamp, quint64 generation) const;
+    void rememberIndex(const QString &name, const Utility::FileStamp &stamp, quint64 generation);
+
     QString m_path;
     QFileInfo m_fileInfo;
     QString m_bundlePath;
@@ -97,6 +112,7 @@ private:
     int m_tileRows;
     int m_minLevel;
     int m_maxLevel;
+    QList<KnownIndex> m_knownIndexes;
 };
 
 #endif

@@ -172,3 +172,34 @@ bool Utility::openRegularFile(const QString &path, QFile &file)
 {
     return openRegular(path, file);
 }
+
+namespace {
+
+Utility::FileStamp stampOf(const struct stat &st)
+{
+    Utility::FileStamp stamp;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+Utility::FileStamp Utility::fileStamp(const QString &path)
+{
+    struct stat st;
+    if (path.startsWith(QLatin1Char(':')) || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileStamp();
+    return stampOf(st);
+}
+
+Utility::FileStamp Utility::fileStamp(int fd)
+{
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return FileStamp();
+    return stampOf(st);
+}

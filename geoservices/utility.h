@@ -35,6 +35,27 @@ public:
 
     // Opens a resource, or a local path that is a regular file, for reading; never blocks.
     static bool openRegularFile(const QString &path, QFile &file);
+
+    // What tells one version of a file from another: equal stamps of one path mean the bytes are
+    // taken to be the same. A file that cannot be looked at gives an invalid stamp.
+    struct FileStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modified = 0;
+        qint64 changed = 0;
+
+        bool isValid() const { return size >= 0; }
+        bool operator==(const FileStamp &other) const
+        {
+            return device == other.device && inode == other.inode && size == other.size && modified == other.modified
+                && changed == other.changed;
+        }
+        bool operator!=(const FileStamp &other) const { return !(*this == other); }
+    };
+    static FileStamp fileStamp(const QString &path);
+    static FileStamp fileStamp(int fd);
 };
 
 #endif

@@ -19,6 +19,8 @@ constexpr int SkipChunk = 4096;
 constexpr int CopyChunk = 64 * 1024;
 constexpr qint64 ReserveAhead = 1024 * 1024;
 constexpr int MaxCopies = 4;
+// Entries whose places are remembered; past that the memory starts again.
+constexpr int MaxKnownEntries = 256;
 constexpr int NameBufferSize = 1024;
 // minizip's rule that folds the case of ASCII letters; 0 compares exactly on this build.
 constexpr int CaseInsensitive = 2;
@@ -81,11 +83,14 @@ ZipPackage::ZipPackage(QObject *parent)
     , m_caseSensitivity(CaseInsensitive)
     , m_zipFile(nullptr)
     , m_archiveFd(-1)
+    , m_generation(0)
+    , m_currentPending(false)
     , m_mode(Mode::None)
     , m_entryDirectoryPosition(0)
     , m_entryFileNumber(0)
     , m_entrySize(0)
     , m_dataOffset(0)
+    , m_readFd(-1)
     , m_position(0)
     , m_copyFailed(false)
 {
@@ -106,6 +111,8 @@ bool ZipPackage::open(const QString &path)
     m_zipFile = unzOpen2_64(path.toLocal8Bit().constData(), &functions);
     if (!m_zipFile)
         m_archiveFd = -1;
+    m_archiveStamp = Utility::fileStamp(m_archiveFd);
+    ++m_generation;
     return m_zipFile != nullptr;
 }
 
@@ -117,7 +124,64 @@ void ZipPackage::close()
     unzClose(handle(m_zipFile));
     m_zipFile = nullptr;
     m_archiveFd = -1;
+    m_currentPending = false;
+    forgetEntries();
+}
+
+quint64 ZipPackage::generation()
+{
+    checkArchive();
+    return m_generation;
+}
+
+// Places, data offsets and copies hold for the archive as it was when they were taken.
+void ZipPackage::checkArchive()
+{
+    if (!m_zipFile)
+        return;
+    const Utility::FileStamp stamp = Utility::fileStamp(m_archiveFd);
+    if (!stamp.isValid() || stamp != m_archiveStamp) {
+        m_archiveStamp = stamp;
+        forgetEntries();
+    }
+}
+
+void ZipPackage::forgetEntries()
+{
+    m_known.clear();
     m_copies.clear();
+    ++m_generation;
+}
+
+void ZipPackage::rememberPlace(const QString &name)
+{
+    unz64_file_pos place;
+    if (m_archiveFd < 0 || unzGetFilePos64(handle(m_zipFile), &place) != UNZ_OK)
+        return;
+    if (m_known.size() >= MaxKnownEntries && !m_known.contains(name))
+        m_known.clear();
+    KnownEntry &entry = m_known[name];
+    entry = KnownEntry();
+    entry.directoryPosition = place.pos_in_zip_directory;
+    entry.fileNumber = place.num_of_file;
+}
+
+bool ZipPackage::goToPlace(quint64 directoryPosition, quint64 fileNumber)
+{
+    unz64_file_pos place;
+    place.pos_in_zip_directory = directoryPosition;
+    place.num_of_file = fileNumber;
+    return unzGoToFilePos64(handle(m_zipFile), &place) == UNZ_OK;
+}
+
+// Makes the library's current entry the open one again where a remembered entry was opened
+// without moving it.
+void ZipPackage::syncCurrentEntry()
+{
+    if (!m_currentPending)
+        return;
+    m_currentPending = false;
+    goToPlace(m_entryDirectoryPosition, m_entryFileNumber);
 }
 
 bool ZipPackage::locateFile(const QString &name)
@@ -125,10 +189,22 @@ bool ZipPackage::locateFile(const QString &name)
     if (!m_zipFile)
         return false;
     closeCurrentFile();
+    checkArchive();
+    const auto known = m_known.constFind(name);
+    if (known != m_known.constEnd()) {
+        if (goToPlace(known->directoryPosition, known->fileNumber)) {
+            m_currentPending = false;
+            return true;
+        }
+        m_known.remove(name);
+    }
+    // A failed look-up leaves the current entry where it was.
+    syncCurrentEntry();
     if (unzLocateFile(handle(m_zipFile), name.toLocal8Bit().constData(), m_caseSensitivity) != UNZ_OK) {
         qDebug() << Q_FUNC_INFO << "File not found:" << name;
         return false;
     }
+    rememberPlace(name);
     return true;
 }
 
@@ -184,6 +260,30 @@ bool ZipPackage::openFile(const QString &name)
         qCritical() << Q_FUNC_INFO << "Archive not open";
         return false;
     }
+    // An entry opened before is read again by position or from its copy without the library.
+    checkArchive();
+    const auto seen = m_known.constFind(name);
+    if (seen != m_known.constEnd() && seen->opened) {
+        const KnownEntry entry = *seen;
+        closeCurrentFile();
+        m_entryName = name;
+        m_entryDirectoryPosition = entry.directoryPosition;
+        m_entryFileNumber = entry.fileNumber;
+        m_entrySize = entry.size;
+        m_position = 0;
+        m_copyFailed = false;
+        m_currentPending = true;
+        if (useCachedCopy())
+            return true;
+        if (entry.stored) {
+            m_dataOffset = entry.dataOffset;
+            m_readFd = m_archiveFd;
+            m_mode = Mode::Direct;
+            return true;
+        }
+        m_entryName.clear();
+        m_entrySize = 0;
+    }
     if (!locateFile(name)) {
         qCritical() << Q_FUNC_INFO << "File not found" << name;
         return false;
@@ -210,13 +310,25 @@ bool ZipPackage::openFile(const QString &name)
     m_position = 0;
     m_copyFailed = false;
     m_mode = Mode::Stream;
+    const auto known = m_known.find(name);
+    const bool remembered = known != m_known.end() && known->directoryPosition == place.pos_in_zip_directory
+        && known->fileNumber == place.num_of_file;
+    if (remembered) {
+        known->opened = true;
+        known->size = m_entrySize;
+    }
     if (useCachedCopy())
         return true;
     // A stored entry's bytes stand in the archive as they are: read them by position.
     if (info.compression_method == 0 && info.compressed_size == info.uncompressed_size && !(info.flag & 1)
         && m_archiveFd >= 0) {
         m_dataOffset = unzGetCurrentFileZStreamPos64(handle(m_zipFile));
+        m_readFd = m_archiveFd;
         m_mode = Mode::Direct;
+        if (remembered) {
+            known->stored = true;
+            known->dataOffset = m_dataOffset;
+        }
     }
     return true;
 }
@@ -227,6 +339,7 @@ void ZipPackage::closeCurrentFile()
         return;
     unzCloseCurrentFile(handle(m_zipFile));
     m_mode = Mode::None;
+    m_readFd = -1;
     m_copy.reset();
     m_entryName.clear();
     m_entrySize = 0;
@@ -317,15 +430,10 @@ int ZipPackage::readRaw(void *data, int maxSize)
     const int count = int(qMin<quint64>(quint64(maxSize), m_entrySize - m_position));
     int done = 0;
     while (done < count) {
-        ssize_t n = 0;
-        if (m_mode == Mode::Direct) {
-            n = ::pread(m_archiveFd, static_cast<char *>(data) + done, size_t(count - done),
-                        off_t(m_dataOffset + m_position));
-            if (n < 0 && errno == EINTR)
-                continue;
-        } else {
-            n = m_copy->seek(qint64(m_position)) ? m_copy->read(static_cast<char *>(data) + done, count - done) : -1;
-        }
+        const ssize_t n = ::pread(m_readFd, static_cast<char *>(data) + done, size_t(count - done),
+                                  off_t(m_dataOffset + m_position));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0)
             return UNZ_ERRNO;
         if (n == 0)
@@ -339,10 +447,8 @@ int ZipPackage::readRaw(void *data, int maxSize)
 bool ZipPackage::reopenStream()
 {
     unzCloseCurrentFile(handle(m_zipFile));
-    unz64_file_pos place;
-    place.pos_in_zip_directory = m_entryDirectoryPosition;
-    place.num_of_file = m_entryFileNumber;
-    if (unzGoToFilePos64(handle(m_zipFile), &place) != UNZ_OK) {
+    m_currentPending = false;
+    if (!goToPlace(m_entryDirectoryPosition, m_entryFileNumber)) {
         qCritical() << Q_FUNC_INFO << "Error locateFile" << m_entryName;
         return false;
     }
@@ -377,6 +483,8 @@ bool ZipPackage::makeCopy()
     while (m_copies.size() > MaxCopies)
         m_copies.removeLast();
     m_copy = file;
+    m_readFd = int(file->handle());
+    m_dataOffset = 0;
     m_mode = Mode::Copy;
     return true;
 }
@@ -387,6 +495,8 @@ bool ZipPackage::useCachedCopy()
         const EntryCopy &copy = m_copies.at(i);
         if (copy.directoryPosition == m_entryDirectoryPosition && copy.fileNumber == m_entryFileNumber) {
             m_copy = copy.file;
+            m_readFd = int(m_copy->handle());
+            m_dataOffset = 0;
             m_copies.move(i, 0);
             m_mode = Mode::Copy;
             return true;
@@ -410,6 +520,7 @@ bool ZipPackage::gotoFirstFile()
         qDebug() << Q_FUNC_INFO << QString::fromLatin1("Error %1 with zipfile in unzGoToFirstFile \n").arg(status);
         return false;
     }
+    m_currentPending = false;
     return true;
 }
 
@@ -417,6 +528,7 @@ bool ZipPackage::gotoNextFile()
 {
     if (!m_zipFile)
         return false;
+    syncCurrentEntry();
     const int status = unzGoToNextFile(handle(m_zipFile));
     if (status == UNZ_OK)
         return true;
@@ -429,6 +541,7 @@ QString ZipPackage::currentFileName()
 {
     if (!m_zipFile)
         return QString();
+    syncCurrentEntry();
     unz_file_info64 info;
     char name[NameBufferSize];
     const int status = unzGetCurrentFileInfo64(handle(m_zipFile), &info, name, sizeof name, nullptr, 0, nullptr, 0);
@@ -448,6 +561,7 @@ QDateTime ZipPackage::currentFileDateTime()
 {
     if (!m_zipFile)
         return QDateTime();
+    syncCurrentEntry();
     unz_file_info64 info;
     const int status = unzGetCurrentFileInfo64(handle(m_zipFile), &info, nullptr, 0, nullptr, 0, nullptr, 0);
     if (status != UNZ_OK) {

@@ -94,6 +94,9 @@ private slots:
     void openOnce();
     void bundleErrors();
     void indexReadOncePerBundle();
+    void bundlesReplaced();
+    void otherPackageSameNames_data();
+    void otherPackageSameNames();
     void packetSizes_data();
     void packetSizes();
     void farOffsets_data();
@@ -344,6 +347,96 @@ void TestTilePackage::indexReadOncePerBundle()
     QCOMPARE(checkTile(package, {3, 3, 3}), QString());
     QCOMPARE(package.readTile(3, 4, 0), QByteArray());
     QCOMPARE(package.readTile(3, 0, 0), QByteArray());
+}
+
+namespace {
+
+// Swaps the files of the first bundles of levels 2 and 3 by renaming them, so that a tile of one
+// level gets the bytes of the other. Their tiles stand at other offsets: level 2 has an empty
+// and a BMP tile.
+bool swapBundles(const QString &package)
+{
+    const QString layers = package + QStringLiteral("/v101/Layers/_alllayers/");
+    for (const char *suffix : {".bundlx", ".bundle"}) {
+        const QString a = layers + QStringLiteral("L03/R0000C0000") + QLatin1String(suffix);
+        const QString b = layers + QStringLiteral("L02/R0000C0000") + QLatin1String(suffix);
+        if (!QFile::rename(a, a + QStringLiteral(".old")) || !QFile::rename(b, a)
+            || !QFile::rename(a + QStringLiteral(".old"), b))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TestTilePackage::bundlesReplaced()
+{
+    // Bundle files replaced while the package is open are read anew, remembered indexes or not.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Streets"));
+    QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), packagePath(QStringLiteral("folder/Streets")), copy}) == 0);
+    TilePackage package;
+    QVERIFY(package.open(copy));
+    const QByteArray first = package.readTile(3, 2, 1);
+    const QByteArray second = package.readTile(2, 2, 1);
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+    QCOMPARE(package.readTile(3, 2, 1), first);
+    // The current bundle keeps its index and open file; the next switch sees the new files.
+    QVERIFY(swapBundles(copy));
+    QCOMPARE(package.readTile(3, 2, 1), first);
+    QCOMPARE(package.readTile(2, 2, 1), first);
+    QCOMPARE(package.readTile(3, 2, 1), second);
+    QCOMPARE(package.readTile(2, 2, 1), first);
+}
+
+void TestTilePackage::otherPackageSameNames_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("zipOptions");
+    QTest::newRow("folder") << packagePath(QStringLiteral("folder/Streets")) << QStringList();
+    QTest::newRow("stored") << packagePath(QStringLiteral("stored/Streets.tpk")) << QStringList{QStringLiteral("-0")};
+    QTest::newRow("deflated") << packagePath(QStringLiteral("deflated/Streets.tpk")) << QStringList{QStringLiteral("-6")};
+}
+
+void TestTilePackage::otherPackageSameNames()
+{
+    // Nothing kept of one package's bundles serves another whose bundles have the same names.
+    QFETCH(QString, first);
+    QFETCH(QStringList, zipOptions);
+    QTemporaryDir dir;
+    QString other = dir.filePath(QStringLiteral("Swapped"));
+    QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), packagePath(QStringLiteral("folder/Streets")), other}) == 0);
+    QVERIFY(swapBundles(other));
+    if (!zipOptions.isEmpty()) {
+        QProcess zip;
+        zip.setWorkingDirectory(other);
+        zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-r")} + zipOptions
+                                             + QStringList{dir.filePath(QStringLiteral("Swapped.tpk")), QStringLiteral(".")});
+        QVERIFY(zip.waitForFinished() && zip.exitCode() == 0);
+        other = dir.filePath(QStringLiteral("Swapped.tpk"));
+    }
+    // The tiles of both bundles in turn, each bundle backwards: their indexes are remembered and
+    // a deflated bundle gets its copy.
+    const auto readBoth = [](TilePackage &package, bool swapped) {
+        QList<QByteArray> tiles;
+        for (int i = 15; i >= 0; --i) {
+            const QByteArray a = package.readTile(3, i % 4, i / 4);
+            const QByteArray b = package.readTile(2, i % 4, i / 4);
+            tiles << (swapped ? b : a) << (swapped ? a : b);
+        }
+        return tiles;
+    };
+    TilePackage package;
+    QVERIFY(package.open(first));
+    const QList<QByteArray> tiles = readBoth(package, false);
+    QCOMPARE(checkTile(package, {3, 0, 0}), QString());
+    QCOMPARE(checkTile(package, {2, 0, 0}), QString());
+    QVERIFY(tiles.at(0) != tiles.at(1));
+    QVERIFY(package.open(other));
+    QCOMPARE(readBoth(package, true), tiles);
+    package.close();
+    QVERIFY(package.open(first));
+    QCOMPARE(readBoth(package, false), tiles);
 }
 
 void TestTilePackage::packetSizes_data()

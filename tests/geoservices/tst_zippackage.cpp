@@ -61,6 +61,9 @@ private slots:
     void seekFarPastEnd();
     void copiesOfDeflatedEntries();
     void failedCopyRestarts();
+    void entriesOpenedAgain_data();
+    void entriesOpenedAgain();
+    void generationFollowsArchive();
     void sameNameOtherCase_data();
     void sameNameOtherCase();
     void listing();
@@ -247,6 +250,67 @@ void TestZipPackage::failedCopyRestarts()
     qputenv("TMPDIR", tmp);
     QCOMPARE(bytes, big().mid(700, 300));
     QCOMPARE(again, big().mid(2, 3));
+}
+
+void TestZipPackage::entriesOpenedAgain_data()
+{
+    seekAndRead_data();
+}
+
+void TestZipPackage::entriesOpenedAgain()
+{
+    // An entry opened before is opened again from what was kept of it: the same bytes, and the
+    // same current and next entry as a look-up by name gives.
+    QFETCH(QString, archive);
+    ZipPackage zip;
+    QVERIFY(zip.open(fixture(archive)));
+    const QByteArray data = big();
+    for (int pass = 0; pass < 3; ++pass) {
+        QVERIFY(zip.openFile(QStringLiteral("big.bin")));
+        QVERIFY(zip.seekCurrentFile(5000));
+        QCOMPARE(zip.readCurrentFile(16), data.mid(5000, 16));
+        QVERIFY(zip.seekCurrentFile(10));
+        QCOMPARE(zip.readCurrentFile(16), data.mid(10, 16));
+        QCOMPARE(zip.readFile(QStringLiteral("hundred.bin")), hundred());
+        QVERIFY(zip.openFile(QStringLiteral("big.bin")));
+        QCOMPARE(zip.currentFileSize(), 10000);
+        QCOMPARE(zip.currentFilePosition(), 0);
+        QVERIFY(zip.seekCurrentFile(9990));
+        QCOMPARE(zip.readCurrentFile(16), data.mid(9990));
+        QCOMPARE(zip.currentFileName(), QStringLiteral("big.bin"));
+        QVERIFY(zip.gotoNextFile());
+        QCOMPARE(zip.currentFileName(), QStringLiteral("A.bin"));
+        QVERIFY(zip.openFile(QStringLiteral("a.bin")));
+        QCOMPARE(zip.readCurrentFile(5), QByteArray("upper"));
+        QVERIFY(zip.openFile(QStringLiteral("hundred.bin")));
+        QVERIFY(zip.gotoNextFile());
+        QCOMPARE(zip.currentFileName(), QStringLiteral("folder/"));
+    }
+}
+
+void TestZipPackage::generationFollowsArchive()
+{
+    // What callers keep of the entries is tied to the generation: it moves with open and close,
+    // and with a change of the archive file under an open reader.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stored.zip"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("stored.zip")), path));
+    ZipPackage zip;
+    QVERIFY(zip.open(path));
+    const quint64 opened = zip.generation();
+    QVERIFY(zip.openFile(QStringLiteral("big.bin")));
+    QCOMPARE(zip.generation(), opened);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    const quint64 changed = zip.generation();
+    QVERIFY(changed != opened);
+    QVERIFY(zip.openFile(QStringLiteral("big.bin")));
+    QCOMPARE(zip.readCurrentFile(16), big().left(16));
+    QCOMPARE(zip.generation(), changed);
+    QVERIFY(zip.open(path));
+    QVERIFY(zip.generation() != changed);
 }
 
 void TestZipPackage::sameNameOtherCase_data()
