@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QXmlStreamReader>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +48,35 @@ QJsonObject parseObject(const QByteArray &bytes, const char *signature)
         return QJsonObject();
     }
     return document.object();
+}
+
+// Deeper documents would overflow the stack of the recursive DOM parser.
+constexpr int MaxXmlDepth = 1024;
+
+// Checks the nesting depth without recursion. A document this reader cannot read is refused as
+// well: the DOM parser might read it, and then to any depth.
+bool checkXmlDepth(const QByteArray &bytes, QString *message, int *line, int *column)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaxXmlDepth) {
+            *message = QStringLiteral("Elements nested deeper than %1").arg(MaxXmlDepth);
+            *line = int(reader.lineNumber());
+            *column = int(reader.columnNumber());
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        *message = reader.errorString();
+        *line = int(reader.lineNumber());
+        *column = int(reader.columnNumber());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -118,4 +148,58 @@ QJsonObject Utility::readJsonObject(const QString &path)
 bool Utility::writeJsonObject(const QString &path, const QJsonObject &object)
 {
     return writeFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+QDomDocument Utility::parseXml(const QByteArray &bytes)
+{
+    QDomDocument document(QStringLiteral("xml"));
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!checkXmlDepth(bytes, &message, &line, &column) || !document.setContent(bytes, false, &message, &line, &column)) {
+        qDebug() << Q_FUNC_INFO << message << "Line:" << line << "Column:" << column;
+        return QDomDocument();
+    }
+    return document;
+}
+
+QDomDocument Utility::readXml(const QString &path)
+{
+    return parseXml(readFile(path, -1));
+}
+
+bool Utility::openRegularFile(const QString &path, QFile &file)
+{
+    return openRegular(path, file);
+}
+
+namespace {
+
+Utility::FileStamp stampOf(const struct stat &st)
+{
+    Utility::FileStamp stamp;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+Utility::FileStamp Utility::fileStamp(const QString &path)
+{
+    struct stat st;
+    if (path.startsWith(QLatin1Char(':')) || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileStamp();
+    return stampOf(st);
+}
+
+Utility::FileStamp Utility::fileStamp(int fd)
+{
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return FileStamp();
+    return stampOf(st);
 }

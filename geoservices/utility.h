@@ -2,9 +2,12 @@
 #define UTILITY_H
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
+
+class QFile;
 
 // Whole-file and JSON helpers of the geo provider. Paths are local files or resources (":/...").
 // Failures give empty results and a log line on the default category; a missing file reads as
@@ -25,6 +28,34 @@ public:
     static QJsonObject parseJsonObject(const QByteArray &bytes);
     static QJsonObject readJsonObject(const QString &path);
     static bool writeJsonObject(const QString &path, const QJsonObject &object);
+
+    // A null document, with a debug line, for bytes that are no XML or nest too deep.
+    static QDomDocument parseXml(const QByteArray &bytes);
+    static QDomDocument readXml(const QString &path);
+
+    // Opens a resource, or a local path that is a regular file, for reading; never blocks.
+    static bool openRegularFile(const QString &path, QFile &file);
+
+    // What tells one version of a file from another: equal stamps of one path mean the bytes are
+    // taken to be the same. A file that cannot be looked at gives an invalid stamp.
+    struct FileStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modified = 0;
+        qint64 changed = 0;
+
+        bool isValid() const { return size >= 0; }
+        bool operator==(const FileStamp &other) const
+        {
+            return device == other.device && inode == other.inode && size == other.size && modified == other.modified
+                && changed == other.changed;
+        }
+        bool operator!=(const FileStamp &other) const { return !(*this == other); }
+    };
+    static FileStamp fileStamp(const QString &path);
+    static FileStamp fileStamp(int fd);
 };
 
 #endif

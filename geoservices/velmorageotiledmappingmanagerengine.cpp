@@ -393,10 +393,20 @@ bool VelmoraGeoTiledMappingManagerEngine::addMapSource(const QVariantMap &source
 }
 
 QSharedPointer<MapSource> VelmoraGeoTiledMappingManagerEngine::createPackageSource(
-    QGeoMapType::MapStyle, const QString &, const QString &, bool, bool, int, const QString &, const QString &,
-    const QString &, const QGeoRectangle &)
+    QGeoMapType::MapStyle style, const QString &name, const QString &description, bool mobile, bool night, int mapId,
+    const QString &url, const QString &copyrightText, const QString &copyrightImageUrl, const QGeoRectangle &extent)
 {
-    return QSharedPointer<MapSource>();
+    if (MapSource::isResourceUrl(QUrl(url, QUrl::TolerantMode))) {
+        qWarning() << Q_FUNC_INFO << "Resource packages not supported:" << MapSource::logText(url);
+        return QSharedPointer<MapSource>();
+    }
+    QSharedPointer<TilePackageMapSource> source(new TilePackageMapSource(
+        style, name, description, mobile, night, mapId, url, copyrightText, copyrightImageUrl, extent));
+    if (!MapSource::isWebMercator(source->package().wkid())) {
+        qWarning() << Q_FUNC_INFO << "Wkid not supported:" << source->package().wkid() << MapSource::logText(url);
+        return QSharedPointer<MapSource>();
+    }
+    return source;
 }
 
 void VelmoraGeoTiledMappingManagerEngine::addLocalMapFolder(QGeoMapType::MapStyle style,
@@ -454,8 +464,25 @@ void VelmoraGeoTiledMappingManagerEngine::addLocalMap(QGeoMapType::MapStyle styl
     addPackageMap(style, filePath, url);
 }
 
-void VelmoraGeoTiledMappingManagerEngine::addPackageMap(QGeoMapType::MapStyle, const QString &, const QUrl &)
+void VelmoraGeoTiledMappingManagerEngine::addPackageMap(QGeoMapType::MapStyle style, const QString &,
+                                                        const QUrl &url)
 {
+    // The folder's other keys do not pass to its packages; the package gives the details.
+    const QString text = url.toString();
+    QSharedPointer<TilePackageMapSource> source(new TilePackageMapSource(
+        style, QString(), QString(), true, false, getMapId(text), text, QString(), QString(), QGeoRectangle()));
+    if (!source->intersects(m_filterExtent))
+        return;
+    if (mapSource(source->source())) {
+        qWarning() << Q_FUNC_INFO << "Duplicate source:" << MapSource::logText(text);
+        return;
+    }
+    if (!MapSource::isWebMercator(source->package().wkid())) {
+        qWarning() << Q_FUNC_INFO << "Wkid not supported:" << source->package().wkid() << MapSource::logText(text);
+        return;
+    }
+    m_mapSources.append(source);
+    addMapId(source);
 }
 
 QString VelmoraGeoTiledMappingManagerEngine::cacheInfoPath() const

@@ -2,6 +2,7 @@
 
 #include "networkgeotiledmapreply.h"
 #include "networkmapsource.h"
+#include "tilepackagegeotiledmapreply.h"
 #include "tilepackagemapsource.h"
 #include "velmorageotiledmappingmanagerengine.h"
 
@@ -62,7 +63,9 @@ QGeoTiledMapReply *VelmoraGeoTileFetcher::newTileImage(const QGeoTileSpec &spec)
                                      .arg(spec.plugin(), MapSource::logText(source->source())));
 }
 
-QGeoTiledMapReply *VelmoraGeoTileFetcher::packageReply(const QSharedPointer<MapSource> &, const QGeoTileSpec &)
+QGeoTiledMapReply *VelmoraGeoTileFetcher::packageReply(const QSharedPointer<MapSource> &source, const QGeoTileSpec &spec)
 {
-    return nullptr;
+    // A child of the fetcher: a reply still waiting for its read when the engine goes is
+    // destroyed with it, and frees its share of the source.
+    return new TilePackageGeoTiledMapReply(source, spec, this);
 }

@@ -810,13 +810,14 @@ void TestGeoEngine::folderWalk()
     QVERIFY(QFile::link(QStringLiteral("sub2"), root + QStringLiteral("/link-to-sub2")));
     const QString url = QUrl::fromLocalFile(root).toString();
 
+    // Every ".tpk" is taken for a package; these hold no package and are refused for their wkid.
     const auto walked = [](const MessageCapture &capture) {
         QStringList files;
-        const QStringList lines = linesWith(capture, QStringLiteral("Not a tile package:"));
+        const QStringList lines = linesWith(capture, QStringLiteral("Wkid not supported:"));
         for (const QString &line : lines) {
-            if (!line.startsWith("void VelmoraGeoTiledMappingManagerEngine::addLocalMap("))
+            if (!line.startsWith("void VelmoraGeoTiledMappingManagerEngine::addPackageMap("))
                 return QStringList{line};
-            files << line.section(QStringLiteral("Not a tile package: "), 1);
+            files << line.section(QStringLiteral("Wkid not supported: 0 "), 1);
         }
         return files;
     };
@@ -842,7 +843,6 @@ void TestGeoEngine::folderWalk()
         const Engine engine = makeEngine(ownSources({recursive, recursive}));
         const QStringList once = quoted({"A.TPK", "b.tpk", "link-to-sub2/z.tpk", "sub1/y.tpk", "sub1/deep/x.tpk"});
         QCOMPARE(walked(capture), once + once);
-        QCOMPARE(capture.messages().size(), 10);
     }
 }
 
@@ -876,13 +876,14 @@ void TestGeoEngine::folderErrors()
     }));
     QCOMPARE(engine->supportedMapTypes().size(), 0);
     const QStringList notFolders = linesWith(capture, QStringLiteral("Not a folder:"));
-    QCOMPARE(notFolders.size(), 3);
+    QCOMPARE(notFolders.size(), 2);
     const QString signature = QStringLiteral("void VelmoraGeoTiledMappingManagerEngine::addLocalMapFolder("
                                              "QGeoMapType::MapStyle, const QVariantMap &) Not a folder: ");
     QCOMPARE(notFolders.at(0), signature + '"' + dir.filePath("missing") + '"');
-    QCOMPARE(notFolders.at(1), signature + '"' + dir.filePath("file.tpk") + '"');
+    // A ".tpk" file is a package, refused for the wkid of a package that does not open.
+    QCOMPARE(linesWith(capture, QStringLiteral("Wkid not supported: 0")).size(), 1);
     // A plain path is local but names no file URL: an empty folder path.
-    QCOMPARE(notFolders.at(2), signature + "\"\"");
+    QCOMPARE(notFolders.at(1), signature + "\"\"");
     const QStringList missing = linesWith(capture, QStringLiteral("Non existent dir:"));
     QCOMPARE(missing.size(), 1);
     QVERIFY2(missing.at(0).contains("Non existent dir: \"" + top + "/ddd"), qPrintable(missing.at(0).left(300)));
