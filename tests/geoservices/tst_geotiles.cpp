@@ -1,6 +1,5 @@
 #include "mapsource.h"
 #include "networkgeotiledmapreply.h"
-#include "tilepackagemapsource.h"
 #include "velmorageotiledmappingmanagerengine.h"
 #include "velmorageotilefetcher.h"
 
@@ -115,10 +114,8 @@ QList<QJsonObject> TestGeoTiles::requests() const
 void TestGeoTiles::noTileSource()
 {
     const Engine engine = makeEngine({server("/a/${z}/${x}/${y}.png")});
-    engine->append(new MapSource(QGeoMapType::CustomMap, "plain", QString(), true, false, 7, "file:///plain", QString(),
-                                 QString(), QGeoRectangle(), -1, -1));
-    engine->append(new TilePackageMapSource(QGeoMapType::CustomMap, "package", QString(), true, false, 8,
-                                            "file:///maps/p.tpk?key=k3y", QString(), QString(), QGeoRectangle(), -1, -1));
+    engine->append(new MapSource(QGeoMapType::CustomMap, "plain", QString(), true, false, 7,
+                                 "file:///plain?key=k3y", QString(), QString(), QGeoRectangle(), -1, -1));
 
     const struct {
         int mapId;
@@ -126,9 +123,7 @@ void TestGeoTiles::noTileSource()
     } cases[] = {
         {999, QStringLiteral("Zintara: Unknown mapId 999")},
         {-1, QStringLiteral("Zintara: Unknown mapId -1")},
-        {7, QStringLiteral("Zintara: Unsupported source: file:///plain")},
-        // Until packages are read, a package source has no tiles either.
-        {8, QStringLiteral("Zintara: Unsupported source: file:///maps/p.tpk?key=***")},
+        {7, QStringLiteral("Zintara: Unsupported source: file:///plain?key=***")},
     };
     for (const auto &c : cases) {
         std::unique_ptr<QGeoTiledMapReply> reply(
