@@ -36,6 +36,8 @@ Dialog {
             for (var j = 0; j < folders.length; j++)
                 entries.push("~" + folders[j]);
         }
+        // Emptied first, so that no delegate of the old list sees the new file count.
+        imagesView.model = [];
         _fileCount = names.length;
         _entries = entries;
         imagesView.model = entries;
