@@ -108,14 +108,21 @@ endfunction()
 
 # ombrix_add_test(NAME <name> COMMAND <cmd> ... [TIMEOUT <s>] [ENV K=V ...] [PRELOAD_ASAN] [LABELS ...])
 # Every test runs through one runner that sets up a fresh hermetic environment.
+# ombrix_add_test(NAME <name> COMMAND <cmd> ... [TIMEOUT <s>] [ENV K=V ...] [PRELOAD_ASAN] [XVFB]
+#                 [LABELS ...])
+# Every test runs through one runner that sets up a fresh hermetic environment. XVFB runs the
+# command on an X server of its own with OpenGL, for tests that check rendered pixels.
 function(ombrix_add_test)
-    cmake_parse_arguments(ARG "PRELOAD_ASAN" "NAME;TIMEOUT" "COMMAND;ENV;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "PRELOAD_ASAN;XVFB" "NAME;TIMEOUT" "COMMAND;ENV;LABELS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
     set(_runner_args --timeout ${ARG_TIMEOUT})
     if(ARG_PRELOAD_ASAN)
         list(APPEND _runner_args --preload-asan)
+    endif()
+    if(ARG_XVFB)
+        list(APPEND _runner_args --xvfb)
     endif()
     foreach(_env IN LISTS ARG_ENV)
         list(APPEND _runner_args --env "${_env}")
@@ -142,10 +149,14 @@ function(ombrix_add_qttest name)
     add_dependencies(${name} ombrix_modules)
 endfunction()
 
-# ombrix_add_quick_tests(<runner> SETUP <source> FILES <tst_*.qml> ... [LIBS ...] [ENV ...])
+# ombrix_add_quick_tests(<runner> SETUP <source> FILES <tst_*.qml> ... [LIBS ...] [ENV ...] [XVFB])
 # One Qt Quick Test runner per folder; one CTest entry per QML file.
 function(ombrix_add_quick_tests runner)
-    cmake_parse_arguments(ARG "" "SETUP;TIMEOUT" "FILES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "SETUP;TIMEOUT" "FILES;LIBS;ENV" ${ARGN})
+    set(_xvfb)
+    if(ARG_XVFB)
+        set(_xvfb XVFB)
+    endif()
     add_executable(${runner} ${ARG_SETUP})
     target_link_libraries(${runner} PRIVATE Qt5::QuickTest Qt5::Quick Qt5::Qml ${ARG_LIBS})
     target_compile_definitions(${runner} PRIVATE QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -159,7 +170,7 @@ function(ombrix_add_quick_tests runner)
         ombrix_add_test(NAME ${runner}.${_base}
             COMMAND $<TARGET_FILE:${runner}> -input "${CMAKE_CURRENT_SOURCE_DIR}/${_file}"
                     -import "${OMBRIX_QML_DIR}"
-            TIMEOUT ${_t} ENV ${ARG_ENV})
+            TIMEOUT ${_t} ENV ${ARG_ENV} ${_xvfb})
     endforeach()
 endfunction()
 

@@ -294,6 +294,27 @@ check("app with windows", rc == 0, "exit %d" % rc, err)
 saved = read_json(os.path.join(home, "Velmora", "Zintara", "Settings", "windows.json"))
 check("app with windows", saved == {"windows": 2}, "settings %r" % (saved,), err)
 
+# The component modules from the player's ":/imports": an app uses the public types without a
+# single QML warning, and an internal type is unknown to it.
+root, home = new_root()
+components = make_app(home, "components", main=(FACTS_QML % {"body": """
+    CalloutRectangle { width: 50; height: 20; originX: 10; originY: 90 }
+    ImageButton { id: button }
+    Fader { target: button }
+    ImageChooserDialog { id: chooser }
+    Component.onCompleted: fact("chooser", chooser.title)
+""", "later": ""}).replace("import Velmora.Ombrix 1.0",
+                           "import Velmora.Ombrix 1.0\nimport Velmora.Ombrix.Controls 1.0\nimport Velmora.Ombrix.Dialogs 1.0"))
+rc, err, facts = run(root, [components])
+check("component modules", rc == 0 and facts.get("chooser") == "Images", "exit %d %r" % (rc, facts), err)
+warnings = [line for line in err.splitlines()
+            if "onWarnings" in line or ".qml:" in line or "Error:" in line or "is not installed" in line]
+check("component modules", not warnings, "warnings %r" % warnings, err)
+internal = make_app(home, "internal", main="import QtQuick 2.15\nimport Velmora.Ombrix 1.0\n"
+                                          "import Velmora.Ombrix.Dialogs 1.0\nApp { CameraProperties {} }\n")
+rc, err, facts = run(root, [internal])
+check("internal type", rc == 255 and lines_with(err, "CameraProperties is not a type"), "exit %d" % rc, err)
+
 # Failures: no window, the exit status and the message.
 root, home = new_root()
 os.makedirs(os.path.join(home, "apps", "noinfo"))
