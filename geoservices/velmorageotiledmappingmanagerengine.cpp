@@ -340,7 +340,7 @@ void VelmoraGeoTiledMappingManagerEngine::addMapSources(const QVariantList &mapS
 bool VelmoraGeoTiledMappingManagerEngine::addMapSource(const QVariantMap &sourceMap)
 {
     if (!sourceMap.contains(QStringLiteral("url"))) {
-        qWarning() << Q_FUNC_INFO << "No url:" << sourceMap;
+        qWarning() << Q_FUNC_INFO << "No url:" << redactedValue(sourceMap).toMap();
         return false;
     }
 

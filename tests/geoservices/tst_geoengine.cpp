@@ -441,6 +441,7 @@ void TestGeoEngine::sourceMaps()
     const QVariantList sources = {
         QVariantMap{{"name", "no url"}},
         QStringLiteral("not a map"),
+        QVariantMap{{"URL", "https://c.velmora.example/a?token=url-s3cret"}},
         source(streets, {{"name", ""}, {"style", "terrainmap"}, {"mobile", false}, {"night", true},
                          {"description", "d"}, {"copyrightText", "<b>c</b>"}}),
         source(streets.toUpper()),
@@ -462,7 +463,9 @@ void TestGeoEngine::sourceMaps()
     QVERIFY(!engine->mapSource(10002));
 
     const QStringList noUrl = linesWith(capture, QStringLiteral("No url:"));
-    QCOMPARE(noUrl.size(), 2);
+    QCOMPARE(noUrl.size(), 3);
+    QVERIFY2(noUrl.at(2).contains("(\"URL\", QVariant(QString, \"https://c.velmora.example/a?token=***\"))"),
+             qPrintable(noUrl.at(2)));
     QVERIFY2(noUrl.at(0).startsWith("bool VelmoraGeoTiledMappingManagerEngine::addMapSource(const QVariantMap &) "
                                     "No url: QMap((\"name\", QVariant(QString, \"no url\")))"),
              qPrintable(noUrl.at(0)));
