@@ -481,8 +481,9 @@ int VelmoraGeoTiledMappingManagerEngine::getMapId(const QString &source) const
     const QJsonObject mapIds = readCacheInfo().value(QStringLiteral("mapIds")).toObject();
     if (mapIds.contains(source))
         return mapIds.value(source).toInt();
+    // Nor an id of this run: without a registry on disk, each new source would get the same one.
     int mapId = mapIds.size() + 10000;
-    while (!getUrl(mapIds, mapId).isEmpty())
+    while (!getUrl(mapIds, mapId).isEmpty() || mapSource(mapId))
         ++mapId;
     return mapId;
 }

@@ -143,6 +143,7 @@ private slots:
     void otherRegistryVersion();
     void sameMapIdTwice();
     void registryWriteFails();
+    void registryUnwritable();
     void folderWalk();
     void folderErrors();
     void copyrights();
@@ -798,6 +799,24 @@ void TestGeoEngine::registryWriteFails()
     QCOMPARE(readBytes(folder + "/cacheinfo.json"), old);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"cacheinfo.json"});
     QVERIFY(capture.contains(QStringLiteral("Write failed:")));
+}
+
+void TestGeoEngine::registryUnwritable()
+{
+    // No registry at all: the sources of this run still get ids of their own.
+    QVERIFY(writeBytes(m_root->filePath(QStringLiteral("plain")), "x"));
+    const QString folder = m_root->filePath(QStringLiteral("plain/cache"));
+    MessageCapture capture;
+    capture.setForward(false);
+    const Engine engine = makeEngine(ownSources(
+        {source("https://u.velmora.example/a"), source("https://u.velmora.example/b", {{"mapId", 10001}}),
+         source("https://u.velmora.example/c")},
+        {{"Velmora.mapping.cache.path", folder}}));
+    QCOMPARE(engine->mapSources().size(), 3);
+    QCOMPARE(engine->mapSources().at(0)->mapId(), 10000);
+    QCOMPARE(engine->mapSources().at(2)->mapId(), 10002);
+    for (const auto &source : engine->mapSources())
+        QCOMPARE(engine->mapSource(source->mapId()), source);
 }
 
 void TestGeoEngine::folderWalk()
