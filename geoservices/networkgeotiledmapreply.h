@@ -19,18 +19,24 @@ public:
                             const QString &token, QObject *parent = nullptr);
     ~NetworkGeoTiledMapReply() override;
 
+    // A body beyond this many bytes ends the reply with an error: the whole body is held in memory.
+    static constexpr int maxTileSize = 16 * 1024 * 1024;
+    static constexpr qint64 readChunkSize = 1024 * 1024;
+
     QNetworkReply *networkReply() const { return m_networkReply; }
     void abort() override;
 
 private slots:
     void networkReplyFinished();
     void networkReplyError(QNetworkReply::NetworkError code);
+    void networkReplyReadyRead();
     void replyDestroyed();
 
 private:
-    QString maskedErrorText(const QNetworkReply *networkReply) const;
+    QString maskedText(const QString &text, const QUrl &url) const;
 
     QNetworkReply *m_networkReply;
+    QByteArray m_body;
     // Kept alive while the tile is waited for, whatever happens to the engine's list.
     QSharedPointer<MapSource> m_source;
     QString m_token;

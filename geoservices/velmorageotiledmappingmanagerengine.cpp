@@ -340,7 +340,7 @@ void VelmoraGeoTiledMappingManagerEngine::addMapSources(const QVariantList &mapS
 bool VelmoraGeoTiledMappingManagerEngine::addMapSource(const QVariantMap &sourceMap)
 {
     if (!sourceMap.contains(QStringLiteral("url"))) {
-        qWarning() << Q_FUNC_INFO << "No url:" << sourceMap;
+        qWarning() << Q_FUNC_INFO << "No url:" << redactedValue(sourceMap).toMap();
         return false;
     }
 
@@ -508,8 +508,9 @@ int VelmoraGeoTiledMappingManagerEngine::getMapId(const QString &source) const
     const QJsonObject mapIds = readCacheInfo().value(QStringLiteral("mapIds")).toObject();
     if (mapIds.contains(source))
         return mapIds.value(source).toInt();
+    // Nor an id of this run: without a registry on disk, each new source would get the same one.
     int mapId = mapIds.size() + 10000;
-    while (!getUrl(mapIds, mapId).isEmpty())
+    while (!getUrl(mapIds, mapId).isEmpty() || mapSource(mapId))
         ++mapId;
     return mapId;
 }

@@ -12,6 +12,8 @@ Routes (the first path segment decides; the query is ignored):
   /html...                      200 with an HTML body
   /err...                       500
   /slow/<tag>/<z>/<x>/<y>.png   the tile of /<tag>/... after 5 seconds
+  /huge...                      200 with a body that starts as a PNG and never ends
+  /hugeerr...                   500 with a body that never ends
   /<tag>/<z>/<x>/<y>.png        a 256 x 256 PNG of one colour; <tag> may hold several segments
   /<tag>/MapServer/tile/<z>/<y>/<x>   the same tile of <tag> (<tag> = "svc" for /svc/MapServer/...)
   anything else                 404
@@ -93,6 +95,20 @@ class Handler(BaseHTTPRequestHandler):
             # The client went away (an aborted tile).
             self.close_connection = True
 
+    def endless(self, code):
+        self.close_connection = True
+        try:
+            self.send_response(code)
+            self.send_header("Content-Type", "image/png")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(b"\x89PNG\r\n\x1a\n")
+            block = bytes(1 << 16)
+            while True:
+                self.wfile.write(block)
+        except OSError:
+            pass
+
     def do_GET(self):
         log_request(self)
         parts = self.path.split("?", 1)[0].strip("/").split("/")
@@ -102,6 +118,9 @@ class Handler(BaseHTTPRequestHandler):
             return
         if route == "err":
             self.reply(500, b"server error", "text/plain")
+            return
+        if route in ("huge", "hugeerr"):
+            self.endless(200 if route == "huge" else 500)
             return
         if route == "slow":
             time.sleep(5)

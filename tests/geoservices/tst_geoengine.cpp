@@ -143,6 +143,7 @@ private slots:
     void otherRegistryVersion();
     void sameMapIdTwice();
     void registryWriteFails();
+    void registryUnwritable();
     void folderWalk();
     void folderErrors();
     void copyrights();
@@ -441,6 +442,7 @@ void TestGeoEngine::sourceMaps()
     const QVariantList sources = {
         QVariantMap{{"name", "no url"}},
         QStringLiteral("not a map"),
+        QVariantMap{{"URL", "https://c.velmora.example/a?token=url-s3cret"}},
         source(streets, {{"name", ""}, {"style", "terrainmap"}, {"mobile", false}, {"night", true},
                          {"description", "d"}, {"copyrightText", "<b>c</b>"}}),
         source(streets.toUpper()),
@@ -462,7 +464,9 @@ void TestGeoEngine::sourceMaps()
     QVERIFY(!engine->mapSource(10002));
 
     const QStringList noUrl = linesWith(capture, QStringLiteral("No url:"));
-    QCOMPARE(noUrl.size(), 2);
+    QCOMPARE(noUrl.size(), 3);
+    QVERIFY2(noUrl.at(2).contains("(\"URL\", QVariant(QString, \"https://c.velmora.example/a?token=***\"))"),
+             qPrintable(noUrl.at(2)));
     QVERIFY2(noUrl.at(0).startsWith("bool VelmoraGeoTiledMappingManagerEngine::addMapSource(const QVariantMap &) "
                                     "No url: QMap((\"name\", QVariant(QString, \"no url\")))"),
              qPrintable(noUrl.at(0)));
@@ -795,6 +799,24 @@ void TestGeoEngine::registryWriteFails()
     QCOMPARE(readBytes(folder + "/cacheinfo.json"), old);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"cacheinfo.json"});
     QVERIFY(capture.contains(QStringLiteral("Write failed:")));
+}
+
+void TestGeoEngine::registryUnwritable()
+{
+    // No registry at all: the sources of this run still get ids of their own.
+    QVERIFY(writeBytes(m_root->filePath(QStringLiteral("plain")), "x"));
+    const QString folder = m_root->filePath(QStringLiteral("plain/cache"));
+    MessageCapture capture;
+    capture.setForward(false);
+    const Engine engine = makeEngine(ownSources(
+        {source("https://u.velmora.example/a"), source("https://u.velmora.example/b", {{"mapId", 10001}}),
+         source("https://u.velmora.example/c")},
+        {{"Velmora.mapping.cache.path", folder}}));
+    QCOMPARE(engine->mapSources().size(), 3);
+    QCOMPARE(engine->mapSources().at(0)->mapId(), 10000);
+    QCOMPARE(engine->mapSources().at(2)->mapId(), 10002);
+    for (const auto &source : engine->mapSources())
+        QCOMPARE(engine->mapSource(source->mapId()), source);
 }
 
 void TestGeoEngine::folderWalk()

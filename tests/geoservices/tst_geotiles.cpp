@@ -52,6 +52,8 @@ private slots:
     void throughTheTileMachinery();
     void abortWaiting();
     void engineDestroyedWithTilePending();
+    void hugeTileBody_data();
+    void hugeTileBody();
 
 private:
     Engine makeEngine(const QStringList &templates, const QVariantMap &more = QVariantMap());
@@ -273,6 +275,37 @@ void TestGeoTiles::engineDestroyedWithTilePending()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The pending reply held the source: both are gone with the engine.
     QVERIFY(!source);
+}
+
+void TestGeoTiles::hugeTileBody_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("tile") << QStringLiteral("/huge");
+    QTest::newRow("error page") << QStringLiteral("/hugeerr");
+}
+
+void TestGeoTiles::hugeTileBody()
+{
+    // A body that never ends is cut off at the limit, not buffered until memory runs out.
+    QFETCH(QString, route);
+    const Engine engine = makeEngine({server(route + "/${token}/${z}/${x}/${y}.png")}, {{"Velmora.token", tokenSecret}});
+    std::unique_ptr<QGeoTiledMapReply> reply(
+        fetcher(engine)->getTileImage(QGeoTileSpec(QStringLiteral("Zintara"), 10000, 1, 1, 1)));
+    qint64 received = 0;
+    connect(static_cast<NetworkGeoTiledMapReply *>(reply.get())->networkReply(), &QNetworkReply::downloadProgress,
+            this, [&received](qint64 n, qint64) { received = n; });
+    QSignalSpy finished(reply.get(), &QGeoTiledMapReply::finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(reply->error(), QGeoTiledMapReply::CommunicationError);
+    QVERIFY(reply->mapImageData().isEmpty());
+    const QString text = reply->errorString();
+    QVERIFY2(text.startsWith(QStringLiteral("Tile too large: ") + m_peers.http() + route + QStringLiteral("/***/1/1/1.png")),
+             qPrintable(text));
+    QVERIFY2(received > NetworkGeoTiledMapReply::maxTileSize && received < 2 * NetworkGeoTiledMapReply::maxTileSize,
+             qPrintable(QString::number(received)));
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 1);
 }
 
 QTEST_MAIN(TestGeoTiles)
