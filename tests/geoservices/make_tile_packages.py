@@ -269,6 +269,22 @@ def write_hostile(out):
     write_zip(path, package_files(conf_xml([0], 4), {}), zipfile.ZIP_DEFLATED)
     patch_sizes(path, "v101/Layers/conf.xml", 0xFFFFFFF0)
 
+    # conf.xml that really inflates to 1.1 GiB: the package itself is about 1 MiB.
+    path = os.path.join(out, "InflatedConf.tpk")
+    files = package_files(conf_xml([0], 4), {})
+    with zipfile.ZipFile(path, "w") as zf:
+        for name in sorted(files):
+            info = zipfile.ZipInfo(name, date_time=DATE)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            if name != "v101/Layers/conf.xml":
+                zf.writestr(info, files[name])
+                continue
+            with zf.open(info, "w", force_zip64=True) as f:
+                f.write(files[name])
+                blank = b" " * (1 << 20)
+                for _ in range(1100):
+                    f.write(blank)
+
     # Twenty index entries at 2^40 - 1 (PacketSize 8), in a deflated and a stored archive.
     index, data = make_bundle(8, one)
     index = bytearray(index)

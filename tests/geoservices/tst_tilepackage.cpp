@@ -503,6 +503,12 @@ void TestTilePackage::hostileMemory()
     TilePackage packet;
     QVERIFY(packet.open(packagePath(QStringLiteral("hostile/Packet100000"))));
     QCOMPARE(packet.readTile(0, 0, 0), QByteArray());
+    // A small archive whose conf.xml inflates to more than the limit allows.
+    MessageCapture capture;
+    capture.setForward(false);
+    TilePackage inflated;
+    QVERIFY(!inflated.open(packagePath(QStringLiteral("hostile/InflatedConf.tpk"))));
+    QVERIFY(capture.contains(QStringLiteral("Entry too large: \"v101/Layers/conf.xml\"")));
 }
 
 void TestTilePackage::sameNameOtherCase()
