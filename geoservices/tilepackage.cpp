@@ -20,6 +20,9 @@ constexpr qint64 ReserveAhead = 1024 * 1024;
 // Indexes of bundles used lately, most recent first: bounded by count and by bytes.
 constexpr int MaxKnownIndexes = 32;
 constexpr qint64 MaxKnownIndexBytes = 4 * 1024 * 1024;
+// The largest archive entry read whole. Descriptions and thumbnails are small; a deflated entry of
+// a few kilobytes may declare and really inflate to gigabytes.
+constexpr int MaxWholeEntrySize = 4 * 1024 * 1024;
 
 QDomElement childPath(const QDomNode &node, const QStringList &names)
 {
@@ -224,7 +227,14 @@ QByteArray TilePackage::readFile(const QString &name, int maxSize)
 
 QByteArray TilePackage::readPackageFile(const QString &name, int maxSize)
 {
-    return m_zipPackage.readFile(name, maxSize);
+    if (maxSize >= 0)
+        return m_zipPackage.readFile(name, maxSize);
+    const QByteArray bytes = m_zipPackage.readFile(name, MaxWholeEntrySize + 1);
+    if (bytes.size() > MaxWholeEntrySize) {
+        qCritical() << Q_FUNC_INFO << "Entry too large:" << name;
+        return QByteArray();
+    }
+    return bytes;
 }
 
 QByteArray TilePackage::thumbnailData()

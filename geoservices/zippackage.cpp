@@ -19,6 +19,10 @@ constexpr int SkipChunk = 4096;
 constexpr int CopyChunk = 64 * 1024;
 constexpr qint64 ReserveAhead = 1024 * 1024;
 constexpr int MaxCopies = 4;
+// Entries that inflate to more than this many times their compressed size are not copied: a
+// small archive could otherwise fill the temporary folder. Tile data hardly compresses.
+constexpr quint64 MaxCopyRatio = 64;
+constexpr quint64 MinCopyLimit = 1024 * 1024;
 // Entries whose places are remembered; past that the memory starts again.
 constexpr int MaxKnownEntries = 256;
 constexpr int NameBufferSize = 1024;
@@ -89,6 +93,7 @@ ZipPackage::ZipPackage(QObject *parent)
     , m_entryDirectoryPosition(0)
     , m_entryFileNumber(0)
     , m_entrySize(0)
+    , m_entryCompressedSize(0)
     , m_dataOffset(0)
     , m_readFd(-1)
     , m_position(0)
@@ -307,6 +312,7 @@ bool ZipPackage::openFile(const QString &name)
     m_entryDirectoryPosition = place.pos_in_zip_directory;
     m_entryFileNumber = place.num_of_file;
     m_entrySize = info.uncompressed_size;
+    m_entryCompressedSize = info.compressed_size;
     m_position = 0;
     m_copyFailed = false;
     m_mode = Mode::Stream;
@@ -343,6 +349,7 @@ void ZipPackage::closeCurrentFile()
     m_copy.reset();
     m_entryName.clear();
     m_entrySize = 0;
+    m_entryCompressedSize = 0;
     m_position = 0;
 }
 
@@ -465,6 +472,8 @@ bool ZipPackage::reopenStream()
 bool ZipPackage::makeCopy()
 {
     m_copyFailed = true;
+    if (m_entrySize > MinCopyLimit && m_entrySize / MaxCopyRatio > m_entryCompressedSize)
+        return false;
     auto file = QSharedPointer<QTemporaryFile>::create();
     if (!file->open() || !reopenStream())
         return false;

@@ -95,6 +95,7 @@ private:
     quint64 m_entryDirectoryPosition;
     quint64 m_entryFileNumber;
     quint64 m_entrySize;
+    quint64 m_entryCompressedSize;
     quint64 m_dataOffset;
     int m_readFd;
     quint64 m_position;

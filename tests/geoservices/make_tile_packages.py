@@ -269,6 +269,35 @@ def write_hostile(out):
     write_zip(path, package_files(conf_xml([0], 4), {}), zipfile.ZIP_DEFLATED)
     patch_sizes(path, "v101/Layers/conf.xml", 0xFFFFFFF0)
 
+    # conf.xml that really inflates to 1.1 GiB: the package itself is about 1 MiB.
+    path = os.path.join(out, "InflatedConf.tpk")
+    files = package_files(conf_xml([0], 4), {})
+    with zipfile.ZipFile(path, "w") as zf:
+        for name in sorted(files):
+            info = zipfile.ZipInfo(name, date_time=DATE)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            if name != "v101/Layers/conf.xml":
+                zf.writestr(info, files[name])
+                continue
+            with zf.open(info, "w", force_zip64=True) as f:
+                f.write(files[name])
+                blank = b" " * (1 << 20)
+                for _ in range(1100):
+                    f.write(blank)
+
+    # A deflated bundle of 256 MiB, nearly all zeros, in an archive of about 256 KiB: one tile
+    # far behind the start, another near it.
+    near, behind = png(colour(0, 0, 0)), png(colour(0, 1, 0))
+    data = bytearray(b"\x00" * 60) + struct.pack("<i", len(near)) + near
+    far = len(data) + 256 * 1024 * 1024
+    data += b"\x00" * (far - len(data)) + struct.pack("<i", len(behind)) + behind
+    index = bytearray(b"\x00" * (16 + 5 * 16 + 16))
+    index[16:21] = (60).to_bytes(5, "little")
+    index[21:26] = far.to_bytes(5, "little")
+    files = package_files(conf_xml([0], 4), {level_folder(0) + "/R0000C0000.bundlx": bytes(index),
+                                             level_folder(0) + "/R0000C0000.bundle": bytes(data)})
+    write_zip(os.path.join(out, "InflatedBundle.tpk"), files, zipfile.ZIP_DEFLATED)
+
     # Twenty index entries at 2^40 - 1 (PacketSize 8), in a deflated and a stored archive.
     index, data = make_bundle(8, one)
     index = bytearray(index)

@@ -102,6 +102,7 @@ private slots:
     void farOffsets_data();
     void farOffsets();
     void hostileMemory();
+    void inflatedBundle();
     void sameNameOtherCase();
     void deepConfiguration();
     void fifoBundle();
@@ -503,6 +504,35 @@ void TestTilePackage::hostileMemory()
     TilePackage packet;
     QVERIFY(packet.open(packagePath(QStringLiteral("hostile/Packet100000"))));
     QCOMPARE(packet.readTile(0, 0, 0), QByteArray());
+    // A small archive whose conf.xml inflates to more than the limit allows.
+    MessageCapture capture;
+    capture.setForward(false);
+    TilePackage inflated;
+    QVERIFY(!inflated.open(packagePath(QStringLiteral("hostile/InflatedConf.tpk"))));
+    QVERIFY(capture.contains(QStringLiteral("Entry too large: \"v101/Layers/conf.xml\"")));
+}
+
+void TestTilePackage::inflatedBundle()
+{
+    // A bundle that inflates to a thousand times its compressed size gets no copy on disk: the
+    // backward seek reads the entry again from its start.
+    const auto temporaryBytes = [] {
+        qint64 bytes = 0;
+        const QString prefix = QDir::tempPath() + QLatin1Char('/');
+        const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files);
+        for (const QFileInfo &fd : fds) {
+            if (fd.symLinkTarget().startsWith(prefix))
+                bytes += QFileInfo(fd.filePath()).size();
+        }
+        return bytes;
+    };
+    TilePackage package;
+    QVERIFY(package.open(packagePath(QStringLiteral("hostile/InflatedBundle.tpk"))));
+    const qint64 before = temporaryBytes();
+    QCOMPARE(checkTile(package, {0, 1, 0}), QString());
+    QCOMPARE(checkTile(package, {0, 0, 0}), QString());
+    QCOMPARE(checkTile(package, {0, 1, 0}), QString());
+    QVERIFY2(temporaryBytes() - before < 1024 * 1024, QByteArray::number(temporaryBytes() - before).constData());
 }
 
 void TestTilePackage::sameNameOtherCase()
