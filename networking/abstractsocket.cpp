@@ -167,6 +167,18 @@ void AbstractSocket::onReadyRead()
         emit dataReceived(bytes);
 }
 
+void AbstractSocket::deliverRest()
+{
+    QPointer<AbstractSocket> self(this);
+    onReadyRead();
+    if (!self || !socket()->isOpen() || !textMode() || socket()->bytesAvailable() <= 0)
+        return;
+    // What is left is less than the cap and has no line feed: readLine takes it whole and raw.
+    const QByteArray rest = socket()->readLine(qint64(m_splitter.cap()) + 1);
+    if (!rest.isEmpty())
+        emit dataReceived(StringUtility::toString(rest, stringEncoding()));
+}
+
 void AbstractSocket::connectSignals()
 {
     QAbstractSocket *s = socket();
@@ -220,6 +232,12 @@ void AbstractSocket::onConnected()
 
 void AbstractSocket::onDisconnected()
 {
+    // The peer's last bytes may hold no line end and be less than the cap: the device still holds
+    // them, and they would be lost with the next connect or close.
+    QPointer<AbstractSocket> self(this);
+    deliverRest();
+    if (!self)
+        return;
     emit remoteChanged();
     emit remotePortChanged();
 }

@@ -166,6 +166,9 @@ private slots:
     void onError(QAbstractSocket::SocketError error);
 
 private:
+    // At the end of a connection: the whole lines still buffered, then the rest as a last piece.
+    void deliverRest();
+
     int m_textEncoding = TextEncodingUtf8;
     LineSplitter m_splitter;
     QList<QMetaObject::Connection> m_connections;

@@ -82,16 +82,19 @@ bool UdpSocket::leaveMulticastGroup(const QJSValue &groupAddress, NetworkInterfa
 
 void UdpSocket::onReadyRead()
 {
-    // Used through connectToHost, the socket reads like a stream.
-    if (m_socket.state() != QAbstractSocket::BoundState) {
+    // Used through connectToHost, the socket reads like a stream in binary mode. An unbuffered UDP
+    // socket never holds a whole line, so in text mode each datagram comes as one piece of text.
+    const QAbstractSocket::SocketState state = m_socket.state();
+    const bool connected = state != QAbstractSocket::BoundState;
+    if (connected && !textMode()) {
         AbstractSocket::onReadyRead();
         return;
     }
 
     QPointer<UdpSocket> self(this);
     for (int delivered = 0; delivered < MaximumDatagramsPerRun; ++delivered) {
-        // A handler may close the socket or destroy the wrapper.
-        if (!self || m_socket.state() != QAbstractSocket::BoundState || !m_socket.hasPendingDatagrams())
+        // A handler may close the socket, switch its mode or destroy the wrapper.
+        if (!self || m_socket.state() != state || !m_socket.hasPendingDatagrams() || (connected && !textMode()))
             return;
         // Below 0 there is nothing to read after all: stop rather than deliver an empty payload.
         const qint64 size = m_socket.pendingDatagramSize();
@@ -104,6 +107,10 @@ void UdpSocket::onReadyRead()
         if (read < 0)
             return;
         bytes.truncate(int(read));
+        if (connected) {
+            emit dataReceived(StringUtility::toString(bytes, stringEncoding()));
+            continue;
+        }
         const QVariant payload = textEncoding() < 0 ? QVariant(bytes)
                                                     : QVariant(StringUtility::toString(bytes, stringEncoding()));
         emit datagramReceived(payload, sender.toString(), senderPort);

@@ -88,6 +88,8 @@ TestCase {
               expected: ["grüße €\n"], warning: "Undefined encoding: -1" },
             { tag: "cut at NUL", command: "NUL", expected: ["ab"] },
             { tag: "300,000-byte line", command: "LONG 300000", expected: [repeated("x", 300000) + "\n", "next\n"] },
+            { tag: "last bytes without a line end before the peer closes", command: "FLOOD 10",
+              expected: ["xxxxxxxxxx"] },
         ];
     }
 

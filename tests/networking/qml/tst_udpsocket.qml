@@ -112,6 +112,38 @@ TestCase {
             compare(s.received[i].data, String(i));
     }
 
+    // Through connectToHost: each datagram is one dataReceived, as text in text mode and as the
+    // stream of bytes otherwise.
+    function test_connected_data() {
+        return [
+            { tag: "text", mode: AbstractSocket.OpenModeReadWrite | AbstractSocket.OpenModeText,
+              expected: ["one", "two", "three", "hi\n"] },
+            { tag: "binary", mode: AbstractSocket.OpenModeReadWrite, bytes: "6f6e6574776f746872656568690a" },
+        ];
+    }
+
+    function test_connected(data) {
+        var socket = createTemporaryObject(socketComponent, testCase);
+        var received = [];
+        socket.dataReceived.connect(function (d) { received.push(d); });
+        socket.connectToHost("127.0.0.1", peer.udpPort, data.mode);
+        tryCompare(socket, "state", AbstractSocket.StateConnected);
+        var end = data.bytes === undefined ? "" : "\n";
+        socket.sendData("!BURST" + end);
+        socket.sendData("!SEND 68690a" + end);
+        if (data.expected !== undefined) {
+            tryCompare(received, "length", 4);
+            compare(received, data.expected);
+            return;
+        }
+        tryVerify(function () {
+            var hex = "";
+            for (var i = 0; i < received.length; ++i)
+                hex += hexOf(received[i]);
+            return hex === data.bytes;
+        });
+    }
+
     function test_nullGroup() {
         var s = boundSocket();
         var errors = createTemporaryObject(spyComponent, testCase, { target: s.socket, signalName: "errorChanged" });
