@@ -52,10 +52,13 @@ VelmoraGeoCodeReply::VelmoraGeoCodeReply(QNetworkReply *reply, OperationType typ
 {
     if (reply) {
         GeoServiceRequest::prepare(reply);
-        connect(reply, &QNetworkReply::finished, this, &VelmoraGeoCodeReply::networkReplyFinished);
-        connect(reply, &QNetworkReply::errorOccurred, this, &VelmoraGeoCodeReply::networkReplyError);
-        connect(reply, &QNetworkReply::metaDataChanged, this, &VelmoraGeoCodeReply::networkReplyDataAvailable);
-        connect(reply, &QNetworkReply::readyRead, this, &VelmoraGeoCodeReply::networkReplyDataAvailable);
+        // Queued: a handler of this reply's signals may delete the provider, and with it the
+        // network reply, which must not go while it is still inside its own signal.
+        const Qt::ConnectionType queued = Qt::QueuedConnection;
+        connect(reply, &QNetworkReply::finished, this, &VelmoraGeoCodeReply::networkReplyFinished, queued);
+        connect(reply, &QNetworkReply::errorOccurred, this, &VelmoraGeoCodeReply::networkReplyError, queued);
+        connect(reply, &QNetworkReply::metaDataChanged, this, &VelmoraGeoCodeReply::networkReplyDataAvailable, queued);
+        connect(reply, &QNetworkReply::readyRead, this, &VelmoraGeoCodeReply::networkReplyDataAvailable, queued);
     }
     setLimit(1);
     setOffset(0);
