@@ -58,7 +58,7 @@ QGeoRouteReply *VelmoraGeoRoutingManagerEngine::calculateRoute(const QGeoRouteRe
 
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("stops"), stops.join(QStringLiteral("; ")));
-    query.addQueryItem(QStringLiteral("token"), m_token);
+    query.addQueryItem(QStringLiteral("token"), GeoServiceRequest::queryText(m_token));
     query.addQueryItem(QStringLiteral("f"), QStringLiteral("json"));
     QUrl url = m_serviceBase;
     url.setPath(solvePath);
