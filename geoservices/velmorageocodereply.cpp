@@ -12,7 +12,7 @@
 
 namespace {
 
-// The debug and critical lines show the start of the answer only.
+// The debug and critical lines show the start of the answer or candidate only.
 const int documentLogLength = 4096;
 
 QString documentText(const QByteArray &body)
@@ -182,7 +182,8 @@ QGeoLocation VelmoraGeoCodeReply::parseCandidate(const QJsonObject &candidate)
     location.setAddress(address);
 
     if (debugEnabled())
-        qDebug() << Q_FUNC_INFO << candidate << location.coordinate() << location.boundingBox();
+        qDebug() << Q_FUNC_INFO << documentText(QJsonDocument(candidate).toJson(QJsonDocument::Compact))
+                 << location.coordinate() << location.boundingBox();
     return location;
 }
 

@@ -2,6 +2,7 @@
 // the local service; and the helpers they share.
 #include "geoserverpeer.h"
 #include "geoservicerequest.h"
+#include "velmorageocodereply.h"
 #include "velmorageocodingmanagerengine.h"
 
 #include <QGeoAddress>
@@ -41,6 +42,7 @@ private slots:
     void routeOfOneWaypoint();
     void abortEmitsNothing();
     void providerDeletedInFlight();
+    void debugLinesBounded();
     void providerDeletedInHandler_data();
     void providerDeletedInHandler();
 
@@ -304,6 +306,22 @@ void TestGeocoding::providerDeletedInFlight()
     geocode->abort();
     QCOMPARE(finished.count(), 0);
     QCOMPARE(geocode->error(), QGeoCodeReply::NoError);
+}
+
+// A hostile answer turns into no megabytes of log: the lines show the start of what they dump.
+void TestGeocoding::debugLinesBounded()
+{
+    m_server.peers()->captureMessages();
+    m_server.peers()->clearLog();
+    const QByteArray huge(1024 * 1024, 'a');
+    VelmoraGeoCodeReply reply(nullptr, VelmoraGeoCodeReply::Geocode);
+    reply.readAnswer("{\"candidates\": [{\"location\": {\"x\": 1, \"y\": 2}, \"address\": \"" + huge + "\"}]}");
+    QCOMPARE(reply.locations().size(), 1);
+    QCOMPARE(reply.locations().at(0).address().text().size(), huge.size());
+    const QStringList lines = m_server.peers()->logLines(QStringLiteral("VelmoraGeoCodeReply::"));
+    QCOMPARE(lines.size(), 2);
+    for (const QString &line : lines)
+        QVERIFY2(line.size() < 5000, qPrintable(line.left(200)));
 }
 
 void TestGeocoding::providerDeletedInHandler_data()
