@@ -39,6 +39,9 @@ GeoTestCase {
               error: communication, text: "Redirect not followed", kinds: allKinds },
             { tag: "silent server", answer: { silent: true }, timeout: 300, error: communication,
               text: "Request timed out", kinds: allKinds },
+            // Every byte restarts Qt's transfer timeout; the whole request has the same limit.
+            { tag: "trickling server", answer: { size: 1000, trickle: 100 }, timeout: 300, error: communication,
+              text: "Request timed out", kinds: allKinds },
             { tag: "no candidates", answer: { fixture: "nocandidates.json" }, error: parse, text: "Error",
               kinds: ["geocode"] },
             { tag: "no location", answer: { fixture: "nolocation.json" }, error: parse, text: "Error",
