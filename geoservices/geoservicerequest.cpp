@@ -3,6 +3,7 @@
 #include "networkredaction.h"
 
 #include <QDebug>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +79,9 @@ QNetworkRequest GeoServiceRequest::request(const QUrl &url, const QByteArray &us
 void GeoServiceRequest::prepare(QNetworkReply *reply)
 {
     reply->setReadBufferSize(readBufferSize);
+    // Each byte restarts the transfer timeout, so a server that trickles its answer is stopped by
+    // the same limit on the whole request. Aborted, the reply reports a canceled transfer.
+    QTimer::singleShot(reply->request().transferTimeout(), reply, &QNetworkReply::abort);
 }
 
 bool GeoServiceRequest::readAvailable(QNetworkReply *reply, QByteArray *body)

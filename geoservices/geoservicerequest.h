@@ -33,9 +33,10 @@ public:
     // a space.
     static QString queryText(QString text);
 
-    // A GET request that follows no redirect and gives up after `timeout` ms without data.
+    // A GET request that follows no redirect and gives up after `timeout` ms without data;
+    // prepare() limits the whole request to the same time.
     static QNetworkRequest request(const QUrl &url, const QByteArray &userAgent, int timeout);
-    // Bounds what the network reply buffers itself.
+    // Bounds what the network reply buffers itself and the time the whole request may take.
     static void prepare(QNetworkReply *reply);
     // Appends what has arrived to `body`. False, with nothing appended, once the announced or
     // received size passes the maximum.

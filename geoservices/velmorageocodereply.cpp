@@ -12,7 +12,7 @@
 
 namespace {
 
-// The debug and critical lines show the start of the answer only.
+// The debug and critical lines show the start of the answer or candidate only.
 const int documentLogLength = 4096;
 
 QString documentText(const QByteArray &body)
@@ -52,10 +52,13 @@ VelmoraGeoCodeReply::VelmoraGeoCodeReply(QNetworkReply *reply, OperationType typ
 {
     if (reply) {
         GeoServiceRequest::prepare(reply);
-        connect(reply, &QNetworkReply::finished, this, &VelmoraGeoCodeReply::networkReplyFinished);
-        connect(reply, &QNetworkReply::errorOccurred, this, &VelmoraGeoCodeReply::networkReplyError);
-        connect(reply, &QNetworkReply::metaDataChanged, this, &VelmoraGeoCodeReply::networkReplyDataAvailable);
-        connect(reply, &QNetworkReply::readyRead, this, &VelmoraGeoCodeReply::networkReplyDataAvailable);
+        // Queued: a handler of this reply's signals may delete the provider, and with it the
+        // network reply, which must not go while it is still inside its own signal.
+        const Qt::ConnectionType queued = Qt::QueuedConnection;
+        connect(reply, &QNetworkReply::finished, this, &VelmoraGeoCodeReply::networkReplyFinished, queued);
+        connect(reply, &QNetworkReply::errorOccurred, this, &VelmoraGeoCodeReply::networkReplyError, queued);
+        connect(reply, &QNetworkReply::metaDataChanged, this, &VelmoraGeoCodeReply::networkReplyDataAvailable, queued);
+        connect(reply, &QNetworkReply::readyRead, this, &VelmoraGeoCodeReply::networkReplyDataAvailable, queued);
     }
     setLimit(1);
     setOffset(0);
@@ -179,7 +182,8 @@ QGeoLocation VelmoraGeoCodeReply::parseCandidate(const QJsonObject &candidate)
     location.setAddress(address);
 
     if (debugEnabled())
-        qDebug() << Q_FUNC_INFO << candidate << location.coordinate() << location.boundingBox();
+        qDebug() << Q_FUNC_INFO << documentText(QJsonDocument(candidate).toJson(QJsonDocument::Compact))
+                 << location.coordinate() << location.boundingBox();
     return location;
 }
 

@@ -10,10 +10,13 @@ VelmoraGeoRouteReply::VelmoraGeoRouteReply(QNetworkReply *reply, const QGeoRoute
 {
     if (reply) {
         GeoServiceRequest::prepare(reply);
-        connect(reply, &QNetworkReply::finished, this, &VelmoraGeoRouteReply::networkReplyFinished);
-        connect(reply, &QNetworkReply::errorOccurred, this, &VelmoraGeoRouteReply::networkReplyError);
-        connect(reply, &QNetworkReply::metaDataChanged, this, &VelmoraGeoRouteReply::networkReplyDataAvailable);
-        connect(reply, &QNetworkReply::readyRead, this, &VelmoraGeoRouteReply::networkReplyDataAvailable);
+        // Queued: a handler of this reply's signals may delete the provider, and with it the
+        // network reply, which must not go while it is still inside its own signal.
+        const Qt::ConnectionType queued = Qt::QueuedConnection;
+        connect(reply, &QNetworkReply::finished, this, &VelmoraGeoRouteReply::networkReplyFinished, queued);
+        connect(reply, &QNetworkReply::errorOccurred, this, &VelmoraGeoRouteReply::networkReplyError, queued);
+        connect(reply, &QNetworkReply::metaDataChanged, this, &VelmoraGeoRouteReply::networkReplyDataAvailable, queued);
+        connect(reply, &QNetworkReply::readyRead, this, &VelmoraGeoRouteReply::networkReplyDataAvailable, queued);
     }
 }
 

@@ -33,6 +33,21 @@ VelmoraGeoRoutingManagerEngine::VelmoraGeoRoutingManagerEngine(const QVariantMap
         errorString->clear();
 }
 
+VelmoraGeoRoutingManagerEngine::~VelmoraGeoRoutingManagerEngine()
+{
+    // A handler of a reply's error may delete the provider while the reply is still inside its
+    // own signal, so unfinished replies go once control is back in the event loop. Their network
+    // replies go with the network access manager now, so they emit nothing meanwhile.
+    const QList<VelmoraGeoRouteReply *> replies =
+        findChildren<VelmoraGeoRouteReply *>(QString(), Qt::FindDirectChildrenOnly);
+    for (VelmoraGeoRouteReply *reply : replies) {
+        if (!reply->isFinished()) {
+            reply->setParent(nullptr);
+            reply->deleteLater();
+        }
+    }
+}
+
 QGeoRouteReply *VelmoraGeoRoutingManagerEngine::calculateRoute(const QGeoRouteRequest &request)
 {
     QStringList stops;
@@ -43,7 +58,7 @@ QGeoRouteReply *VelmoraGeoRoutingManagerEngine::calculateRoute(const QGeoRouteRe
 
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("stops"), stops.join(QStringLiteral("; ")));
-    query.addQueryItem(QStringLiteral("token"), m_token);
+    query.addQueryItem(QStringLiteral("token"), GeoServiceRequest::queryText(m_token));
     query.addQueryItem(QStringLiteral("f"), QStringLiteral("json"));
     QUrl url = m_serviceBase;
     url.setPath(solvePath);

@@ -16,6 +16,7 @@ class VelmoraGeoRoutingManagerEngine : public QGeoRoutingManagerEngine
 public:
     VelmoraGeoRoutingManagerEngine(const QVariantMap &parameters, QGeoServiceProvider::Error *error,
                                    QString *errorString);
+    ~VelmoraGeoRoutingManagerEngine() override;
 
     QGeoRouteReply *calculateRoute(const QGeoRouteRequest &request) override;
 

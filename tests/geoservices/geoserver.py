@@ -22,6 +22,7 @@ POST /control with a JSON object queues the answer of the next service request (
   "silent": true                 accepts the request and never answers
   "size": n                      a JSON body of n bytes (white space and "{}")
   "chunked": true                sends the body chunked, without Content-Length
+  "trickle": ms                  sends the body one byte at a time, `ms` apart
 """
 import json
 import os
@@ -74,7 +75,13 @@ class Handler(BaseHTTPRequestHandler):
         else:
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
-            self.wfile.write(data)
+            if answer.get("trickle"):
+                for start in range(len(data)):
+                    self.wfile.write(data[start:start + 1])
+                    self.wfile.flush()
+                    time.sleep(answer["trickle"] / 1000.0)
+            else:
+                self.wfile.write(data)
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))

@@ -2,6 +2,7 @@
 // the local service; and the helpers they share.
 #include "geoserverpeer.h"
 #include "geoservicerequest.h"
+#include "velmorageocodereply.h"
 #include "velmorageocodingmanagerengine.h"
 
 #include <QGeoAddress>
@@ -41,6 +42,9 @@ private slots:
     void routeOfOneWaypoint();
     void abortEmitsNothing();
     void providerDeletedInFlight();
+    void debugLinesBounded();
+    void providerDeletedInHandler_data();
+    void providerDeletedInHandler();
 
 private:
     std::unique_ptr<QGeoServiceProvider> provider(QVariantMap parameters = {});
@@ -280,8 +284,9 @@ void TestGeocoding::abortEmitsNothing()
     QCOMPARE(geocode->error(), QGeoCodeReply::NoError);
 }
 
-// The network access manager and its replies go first; replies still held stay usable, and the
-// unfinished geocode reply is its holder's to delete, as Qt's model does.
+// The network access manager and its replies go first; replies still held stay usable, the
+// unfinished geocode reply is its holder's to delete, as Qt's model does, and the unfinished route
+// reply goes once the event loop runs.
 void TestGeocoding::providerDeletedInFlight()
 {
     auto geo = provider();
@@ -294,13 +299,80 @@ void TestGeocoding::providerDeletedInFlight()
     QTRY_COMPARE(m_server.requests().size(), 3);
     QSignalSpy finished(geocode.get(), &QGeoCodeReply::finished);
     geo.reset();
-    QVERIFY(route.isNull());
+    QTRY_VERIFY(route.isNull());
     QVERIFY(!reverse.isNull());
     delete reverse;
     QTest::qWait(100);
     geocode->abort();
     QCOMPARE(finished.count(), 0);
     QCOMPARE(geocode->error(), QGeoCodeReply::NoError);
+}
+
+// A hostile answer turns into no megabytes of log: the lines show the start of what they dump.
+void TestGeocoding::debugLinesBounded()
+{
+    m_server.peers()->captureMessages();
+    m_server.peers()->clearLog();
+    const QByteArray huge(1024 * 1024, 'a');
+    VelmoraGeoCodeReply reply(nullptr, VelmoraGeoCodeReply::Geocode);
+    reply.readAnswer("{\"candidates\": [{\"location\": {\"x\": 1, \"y\": 2}, \"address\": \"" + huge + "\"}]}");
+    QCOMPARE(reply.locations().size(), 1);
+    QCOMPARE(reply.locations().at(0).address().text().size(), huge.size());
+    const QStringList lines = m_server.peers()->logLines(QStringLiteral("VelmoraGeoCodeReply::"));
+    QCOMPARE(lines.size(), 2);
+    for (const QString &line : lines)
+        QVERIFY2(line.size() < 5000, qPrintable(line.left(200)));
+}
+
+void TestGeocoding::providerDeletedInHandler_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariantMap>("answer");
+    const QList<QPair<QString, QVariantMap>> answers{
+        {"answer", {}},
+        {"404", {{"status", 404}, {"body", "gone"}}},
+        {"html", {{"fixture", "page.html"}, {"contentType", "text/html"}}},
+        {"302", {{"status", 302}, {"headers", QVariantMap{{"Location", "/velmora/elsewhere"}}}, {"body", ""}}},
+        {"timeout", {{"silent", true}}},
+        {"65 MiB chunked", {{"size", 65 * 1024 * 1024}, {"chunked", true}}},
+    };
+    for (const char *kind : {"geocode", "reverse", "route"}) {
+        for (const auto &answer : answers)
+            QTest::addRow("%s %s", kind, qPrintable(answer.first)) << QString(kind) << answer.second;
+    }
+}
+
+// A handler that deletes the provider on the reply's report, as a QML Plugin does when its name
+// changes. The network reply (timeout, too large) or the route reply itself (every failure) were
+// still inside their own signals; freed memory is filled by the test's environment, so that Qt's
+// code, which no sanitizer sees, crashes on it.
+void TestGeocoding::providerDeletedInHandler()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariantMap, answer);
+    auto geo = provider({{QStringLiteral("Velmora.requestTimeout"), 300}});
+    QVERIFY(m_server.next(answer));
+    int reports = 0;
+    const auto drop = [&] {
+        ++reports;
+        geo.reset();
+    };
+    QPointer<QObject> reply;
+    if (kind == "route") {
+        connect(geo->routingManager(), &QGeoRoutingManager::finished, this, drop);
+        connect(geo->routingManager(), &QGeoRoutingManager::error, this, drop);
+        reply = geo->routingManager()->calculateRoute(QGeoRouteRequest(QGeoCoordinate(1, 2), QGeoCoordinate(3, 4)));
+    } else {
+        connect(geo->geocodingManager(), &QGeoCodingManager::finished, this, drop);
+        connect(geo->geocodingManager(), &QGeoCodingManager::error, this, drop);
+        reply = kind == "reverse" ? geo->geocodingManager()->reverseGeocode(QGeoCoordinate(51.5, -0.1))
+                                  : geo->geocodingManager()->geocode(QStringLiteral("Paris"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!geo, 10000);
+    QTest::qWait(100);
+    QCOMPARE(reports, 1);
+    // An unfinished geocode reply is its holder's; every other reply has gone with the engine.
+    delete reply.data();
 }
 
 QTEST_MAIN(TestGeocoding)

@@ -95,6 +95,8 @@ GeoTestCase {
             { tag: "token", token: geoServer.token, sent: geoServer.token },
             { tag: "no token", token: undefined, sent: "" },
             { tag: "token of the maps only", token: undefined, tileToken: geoServer.token, sent: "" },
+            // "+" would read as a space and "%41" as "A".
+            { tag: "token with escapes", token: "a+b%41c&d=e#f", sent: "a+b%41c&d=e#f" },
         ];
     }
 

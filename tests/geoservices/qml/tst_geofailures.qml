@@ -39,6 +39,9 @@ GeoTestCase {
               error: communication, text: "Redirect not followed", kinds: allKinds },
             { tag: "silent server", answer: { silent: true }, timeout: 300, error: communication,
               text: "Request timed out", kinds: allKinds },
+            // Every byte restarts Qt's transfer timeout; the whole request has the same limit.
+            { tag: "trickling server", answer: { size: 1000, trickle: 100 }, timeout: 300, error: communication,
+              text: "Request timed out", kinds: allKinds },
             { tag: "no candidates", answer: { fixture: "nocandidates.json" }, error: parse, text: "Error",
               kinds: ["geocode"] },
             { tag: "no location", answer: { fixture: "nolocation.json" }, error: parse, text: "Error",
@@ -107,6 +110,35 @@ GeoTestCase {
         compare(model.error, 0);
         compare(model.errorString, "");
         compare(peers.leakedLines(), []);
+    }
+
+    function test_switchPluginOnError_data() {
+        return [
+            { tag: "404", answer: { status: 404, body: "gone" }, kinds: allKinds },
+            { tag: "silent server", answer: { silent: true }, kinds: allKinds },
+            { tag: "65 MiB chunked", answer: { size: 65 * 1024 * 1024, chunked: true }, kinds: ["geocode"] },
+        ];
+    }
+
+    // An app that falls back to another provider on an error: the name change deletes the
+    // provider, its engines and their replies inside the model's handler.
+    function test_switchPluginOnError(data) {
+        for (var i = 0; i < data.kinds.length; ++i) {
+            var kind = data.kinds[i];
+            var plugin = makePlugin({ "Velmora.requestTimeout": 300 });
+            verify(geoServer.next(data.answer));
+            var model = start(kind, plugin);
+            var switched = 0;
+            model.statusChanged.connect(function() {
+                if (model.status === 3 && !switched) {
+                    ++switched;
+                    plugin.name = "itemsoverlay";
+                }
+            });
+            tryVerify(function() { return switched === 1; }, 5000, kind);
+            wait(100);
+            compare(model.status, 3, kind);
+        }
     }
 
     // The provider, its engines and network replies go while requests wait; nothing is reported.
