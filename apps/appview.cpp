@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -35,7 +36,13 @@ AppView::AppView(AppletsPlayer *player, QWindow *parent)
 
     // Queued: a quit from Component.onCompleted would otherwise close the view before it is
     // shown, and showView would open it again for good.
-    connect(engine(), &QQmlEngine::quit, this, &QWindow::close, Qt::QueuedConnection);
+    // A modal window of the app (a dialog's own window) blocks the view, and Qt drops the close
+    // event of a blocked window: the quit then ends the event loop itself.
+    connect(engine(), &QQmlEngine::quit, this, [this] {
+        close();
+        if (isVisible() && QGuiApplication::modalWindow())
+            QCoreApplication::quit();
+    }, Qt::QueuedConnection);
     // Qt.exit(code) ends the event loop with that code; queued for the same reason.
     connect(engine(), &QQmlEngine::exit, this, [](int code) { QCoreApplication::exit(code); }, Qt::QueuedConnection);
     connect(engine(), &QQmlEngine::warnings, this, &AppView::onWarnings);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Launch to the first frame of a page with every Controls and Dialogs type (the dialogs then opened
-once, Qt's camera module), against the same page made of plain Qt types, both shown by
-ombrix-player on an X server of their own with software OpenGL."""
+once, Qt's camera module), and on to the player's exit, against the same page made of plain Qt
+types, both shown by ombrix-player on an X server of their own with software OpenGL."""
 import os
 import shutil
 import statistics
@@ -34,13 +34,14 @@ App {
     id: app
     width: 400
     height: 300
-    // The dialogs open on the page's first frame; the next frame marks the end. The player does
-    // not end while a dialog is open, so the benchmark stops it once it has printed the mark.
+    // The dialogs open on the page's first frame; the next frame marks the end, and the app then
+    // quits with the dialogs still open.
     Connections {
         target: app.Window.window
         function onFrameSwapped() {
             if (chooser.visible) {
                 console.log("BENCH-FRAME");
+                Qt.quit();
                 return;
             }
             chooser.open();
@@ -126,21 +127,34 @@ def run_once(folder):
             child.wait()
             log.seek(0)
             raise SystemExit("%s showed no frame\n%s" % (folder, log.read()[-2000:].decode("utf-8", "replace")))
-        child.kill()
-        _, status, usage = os.wait4(child.pid, 0)
-        return elapsed, usage.ru_maxrss
+        # Reaped here, for its peak RSS.
+        while True:
+            pid, status, usage = os.wait4(child.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() - start > 90:
+                child.kill()
+                os.wait4(child.pid, 0)
+                raise SystemExit("%s did not exit after Qt.quit()" % folder)
+            time.sleep(0.002)
+        exited = time.monotonic() - start
+        child.returncode = 0
+        return elapsed, exited, usage.ru_maxrss
 
 
 times = {name: [] for name in folders}
+exits = {name: [] for name in folders}
 rss = {name: 0 for name in folders}
 for _ in range(RUNS):
     for name, folder in folders.items():
-        elapsed, maxrss = run_once(folder)
+        elapsed, exited, maxrss = run_once(folder)
         times[name].append(elapsed)
+        exits[name].append(exited)
         rss[name] = max(rss[name], maxrss)
 
 for name in folders:
-    print("%-11s median %.1f ms, peak RSS %d KiB" % (name, statistics.median(times[name]) * 1000, rss[name]))
+    print("%-11s median %.1f ms to the frame, %.1f ms to exit, peak RSS %d KiB"
+          % (name, statistics.median(times[name]) * 1000, statistics.median(exits[name]) * 1000, rss[name]))
 print("time ratio (components / plain Qt): %.2f (goal <= 1.5)"
       % (statistics.median(times["components"]) / statistics.median(times["plain"])))
 print("peak RSS ratio (components / plain Qt): %.2f" % (rss["components"] / rss["plain"]))

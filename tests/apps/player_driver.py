@@ -294,6 +294,29 @@ check("app with windows", rc == 0, "exit %d" % rc, err)
 saved = read_json(os.path.join(home, "Velmora", "Zintara", "Settings", "windows.json"))
 check("app with windows", saved == {"windows": 2}, "settings %r" % (saved,), err)
 
+# Qt.quit() ends the player while a modal dialog is shown (it refuses the view's close event) and
+# after one was closed by a button; a hang fails at the time limit.
+root, home = new_root()
+DIALOG_QML = """import QtQuick 2.15
+import QtQuick.Dialogs 1.2
+import Velmora.Ombrix 1.0
+import Velmora.Ombrix.Dialogs 1.0
+App { id: app; width: 200; height: 100
+%s
+Timer { interval: 50; running: true; onTriggered: { dialog.open(); %s } } }
+"""
+DIALOG_CASES = [
+    ("quit with a dialog open", "Dialog { id: dialog; title: 'x' }", "Qt.quit()"),
+    ("quit with the chooser open", "ImageChooserDialog { id: dialog; parent: app }", "Qt.quit()"),
+    ("quit after the chooser's Cancel",
+     "ImageChooserDialog { id: dialog; parent: app; onRejected: Qt.quit() }",
+     "dialog.click(StandardButton.Cancel)"),
+]
+for case, dialog, action in DIALOG_CASES:
+    folder = make_app(home, "dialog", main=DIALOG_QML % (dialog, action))
+    rc, err, facts = run(root, [folder], timeout=15)
+    check(case, rc == 0, "exit %d" % rc, err)
+
 # The component modules from the player's ":/imports": an app uses the public types without a
 # single QML warning, and an internal type is unknown to it.
 root, home = new_root()

@@ -197,6 +197,43 @@ TestCase {
         verify(!okOffered(dialog));
     }
 
+    function cellParts(cell) {
+        var parts = {};
+        for (var i = 0; i < cell.children.length; i++) {
+            var child = cell.children[i];
+            if (child.textFormat !== undefined)
+                parts.text = child;
+            else if (child.children.length > 0)
+                parts.image = child.children[0];
+        }
+        return parts;
+    }
+
+    // A name that looks like markup is shown as written, and a large image is kept at the cell's
+    // size, not at its own.
+    function test_hostileFiles() {
+        var folder = testEnv.tempPath + "/hostile";
+        verify(Ombrix.fileFolder(testEnv.tempPath).makePath(folder));
+        var big = createTemporaryQmlObject("import Velmora.Ombrix 1.0\nImageObject {}", testCase);
+        big.clear(3000, 2000);
+        big.fill("red");
+        verify(big.save(folder + "/big.png"));
+        verify(Ombrix.fileFolder(folder).writeTextFile("<a href=x>link.jpg", "not an image"));
+        setPicturesFolder(folder);
+        var dialog = openChooser({ showFolders: false });
+        setPicturesFolder(pictures);
+        compare(dialog._entries, ["<a href=x>link.jpg", "big.png"]);
+        var view = grid(dialog);
+        var name = cellParts(view.currentItem).text;
+        compare(name.text, "<a href=x>link.jpg");
+        compare(name.textFormat, Text.PlainText);
+        view.currentIndex = 1;
+        var image = cellParts(view.currentItem).image;
+        tryCompare(image, "status", Image.Ready);
+        verify(image.implicitHeight > 0 && image.implicitHeight <= Math.ceil(view.cellWidth)
+               && image.implicitWidth < 3000 / 4, "decoded " + image.implicitWidth + "x" + image.implicitHeight);
+    }
+
     function test_scaledCells() {
         Ombrix.displayScaleFactor = 2;
         var view = grid(createTemporaryObject(chooserComponent, testCase));

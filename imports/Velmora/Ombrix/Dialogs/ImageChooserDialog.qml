@@ -141,6 +141,9 @@ Dialog {
                         margins: 2
                     }
                     fillMode: Image.PreserveAspectFit
+                    // Kept at the cell's size, however large the image.
+                    sourceSize.width: imagesView.cellWidth
+                    sourceSize.height: imagesView.cellWidth
                     source: !imageItem.isSubFolder ? imagesFolder.fileUrl(modelData)
                           : imageItem.subFolderName.length > 0 ? "images/folder_open.png"
                           : "images/folder_open-arrow_up.png"
@@ -157,6 +160,8 @@ Dialog {
                     margins: 5
                 }
                 text: imageItem.isSubFolder ? imageItem.subFolderName : modelData
+                // A file name is shown as it is, never as markup.
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 color: "black"
