@@ -38,7 +38,9 @@ bool NmeaParser::parse(const QByteArray &line, Sentence *sentence)
     sentence->fields = parts.mid(1, parts.size() - 2);
     sentence->fields.append(tail.first());
 
-    const int star = line.indexOf('*');
+    // The star before the checksum: the last one of the text, since only the last part has one.
+    const int textEnd = int(qstrnlen(line.constData(), uint(line.size())));
+    const int star = line.lastIndexOf('*', textEnd - 1);
     quint8 sum = 0;
     for (int i = 1; i < star; ++i)
         sum ^= static_cast<quint8>(line.at(i));
