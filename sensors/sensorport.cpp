@@ -163,8 +163,12 @@ QVariantList SensorPort::availablePorts() const
 void SensorPort::onReadyRead()
 {
     QPointer<SensorPort> self(this);
-    while (self && isOpen() && (canReadLine() || bytesAvailable() >= LineLimit - 1))
-        handleLine(readLine(LineLimit));
+    // Each line is read into this buffer rather than a new array of the full limit.
+    char buffer[LineLimit];
+    while (self && isOpen() && (canReadLine() || bytesAvailable() >= LineLimit - 1)) {
+        const qint64 size = readLine(buffer, LineLimit);
+        handleLine(size > 0 ? QByteArray::fromRawData(buffer, int(size)) : QByteArray());
+    }
 }
 
 void SensorPort::handleLine(const QByteArray &line)

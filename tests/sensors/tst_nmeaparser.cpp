@@ -48,6 +48,8 @@ private slots:
                                                              << "RMC" << QStringList{"1*56", "A"} << false;
         QTest::newRow("star inside a field, right checksum") << QByteArray("$GPRMC,1*56,A*12\n") << true << "GP"
                                                              << "RMC" << QStringList{"1*56", "A"} << true;
+        QTest::newRow("utf-8 text") << QByteArray("$GPTXT,caf\xc3\xa9,x*39\r\n") << true << "GP" << "TXT"
+                                    << QStringList{QStringLiteral("caf\u00e9"), "x"} << true;
         QTest::newRow("nul after the checksum") << QByteArray("$GPRMC,1,A*3B\0,x,y*\n", 20) << true << "GP" << "RMC"
                                                 << QStringList{"1", "A"} << true;
     }
