@@ -97,9 +97,10 @@ void SensorPort::connect()
     qDebug() << "Setting config";
     QSerialPort::setBaudRate(m_baudRate, AllDirections);
     m_baudRate = QSerialPort::baudRate(AllDirections);
+    const quint64 opens = ++m_opens;
     emit baudRateChanged(m_baudRate);
-    // A handler may have closed the port.
-    if (!isOpen())
+    // A handler may have closed the port, or closed and connected it again.
+    if (!isOpen() || m_opens != opens)
         return;
     setDataBits(Data8);
     setStopBits(OneStop);
