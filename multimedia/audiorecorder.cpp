@@ -293,6 +293,7 @@ void AudioRecorder::updateAudioSettings(const QAudioEncoderSettings &settings)
 // and then hang stop(); without the media service the recorder's record() is silent.
 void AudioRecorder::record()
 {
+    ++m_recordCalls;
     m_ownError = NoError;
     m_ownErrorString.clear();
     if (!m_recorder.isAvailable() || !usableInputs().contains(m_recorder.audioInput())) {
@@ -342,8 +343,10 @@ void AudioRecorder::onStateChanged(QMediaRecorder::State state)
     if (unexpected)
         setOwnError(QStringLiteral("Recording stopped unexpectedly"));
     QPointer<AudioRecorder> self(this);
+    const quint64 recordCalls = m_recordCalls;
     emit stateChanged(State(state));
-    if (self && unexpected)
+    // A handler that recorded again has replaced this error.
+    if (self && unexpected && m_recordCalls == recordCalls)
         emit errorChanged(ResourceError);
 }
 

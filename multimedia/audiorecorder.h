@@ -174,6 +174,7 @@ private:
     bool m_stopRequested = false;
     bool m_recordingStarted = false;
     bool m_errorSinceRecord = false;
+    quint64 m_recordCalls = 0;
 };
 
 #endif

@@ -97,9 +97,10 @@ void SensorPort::connect()
     qDebug() << "Setting config";
     QSerialPort::setBaudRate(m_baudRate, AllDirections);
     m_baudRate = QSerialPort::baudRate(AllDirections);
+    const quint64 opens = ++m_opens;
     emit baudRateChanged(m_baudRate);
-    // A handler may have closed the port.
-    if (!isOpen())
+    // A handler may have closed the port, or closed and connected it again.
+    if (!isOpen() || m_opens != opens)
         return;
     setDataBits(Data8);
     setStopBits(OneStop);
@@ -163,8 +164,12 @@ QVariantList SensorPort::availablePorts() const
 void SensorPort::onReadyRead()
 {
     QPointer<SensorPort> self(this);
-    while (self && isOpen() && (canReadLine() || bytesAvailable() >= LineLimit - 1))
-        handleLine(readLine(LineLimit));
+    // Each line is read into this buffer rather than a new array of the full limit.
+    char buffer[LineLimit];
+    while (self && isOpen() && (canReadLine() || bytesAvailable() >= LineLimit - 1)) {
+        const qint64 size = readLine(buffer, LineLimit);
+        handleLine(size > 0 ? QByteArray::fromRawData(buffer, int(size)) : QByteArray());
+    }
 }
 
 void SensorPort::handleLine(const QByteArray &line)

@@ -65,6 +65,7 @@ private:
     int m_baudRate = QSerialPort::Baud9600;
     QByteArray m_endOfLine = QByteArrayLiteral("\r\n");
     QChar m_csvSeparator = QLatin1Char(',');
+    quint64 m_opens = 0;
 };
 
 #endif

@@ -42,6 +42,14 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false << "" << "" << none << false;
         QTest::newRow("nul before the star") << QByteArray("$GPRMC,1,A\0*3B\n", 15) << false << "" << "" << none
                                              << false;
+        // The sum ends at the star before the checksum, not at a star inside a field: a field
+        // "1*56" carries the sum of "GPRMC,1", and the sentence's own checksum must still count.
+        QTest::newRow("star inside a field, wrong checksum") << QByteArray("$GPRMC,1*56,A*00\n") << true << "GP"
+                                                             << "RMC" << QStringList{"1*56", "A"} << false;
+        QTest::newRow("star inside a field, right checksum") << QByteArray("$GPRMC,1*56,A*12\n") << true << "GP"
+                                                             << "RMC" << QStringList{"1*56", "A"} << true;
+        QTest::newRow("utf-8 text") << QByteArray("$GPTXT,caf\xc3\xa9,x*39\r\n") << true << "GP" << "TXT"
+                                    << QStringList{QStringLiteral("caf\u00e9"), "x"} << true;
         QTest::newRow("nul after the checksum") << QByteArray("$GPRMC,1,A*3B\0,x,y*\n", 20) << true << "GP" << "RMC"
                                                 << QStringList{"1", "A"} << true;
     }

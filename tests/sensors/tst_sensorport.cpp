@@ -170,6 +170,26 @@ private slots:
         QVERIFY(!port.isConnected());
     }
 
+    // A handler that reconnects in the middle of connect() leaves one announced connection.
+    void reconnectDuringConnect()
+    {
+        Pty pty;
+        SensorPort port;
+        QSignalSpy state(&port, &SensorPort::connectionStateChanged);
+        bool again = true;
+        QObject::connect(&port, &SensorPort::baudRateChanged, &port, [&] {
+            if (again) {
+                again = false;
+                port.disconnect();
+                port.connect();
+            }
+        });
+        QVERIFY(connectPort(&port, &pty));
+        QCOMPARE(state.count(), 2);
+        QCOMPARE(state.at(0).at(0).toBool(), false);
+        QCOMPARE(state.at(1).at(0).toBool(), true);
+    }
+
     void splitWrites()
     {
         Pty pty;
