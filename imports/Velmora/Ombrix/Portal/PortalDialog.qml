@@ -38,6 +38,9 @@ Dialog {
     property bool _renewing: false
     readonly property real _dsf: Ombrix.displayScaleFactor
 
+    // The window follows the content's size, which depends on the screen it learns only once shown.
+    width: content.implicitWidth
+    height: content.implicitHeight
     title: busy ? qsTr("Signing in to %1").arg(portalName) : qsTr("Sign in to %1").arg(portalName)
 
     function show(text) {
@@ -109,6 +112,19 @@ Dialog {
         portal.ignoreSslErrors = entry.ignoreSslErrors;
         portal.isPortal = entry.isPortal;
         writePortalSettings();
+    }
+
+    // Runs in the dialog's scope: the delegate that asks for it is gone once its entry is.
+    function _removePortal(index, view) {
+        portalsModel.remove(index);
+        writePortals();
+        // The entry that moves into its place, or the new last one, becomes current. The view may
+        // keep the index without a change signal, so the portal is then selected here.
+        var next = Math.min(index, portalsModel.count - 1);
+        if (view.currentIndex === next)
+            selectPortal(next);
+        else
+            view.currentIndex = next;
     }
 
     function readSettings() {
@@ -574,6 +590,7 @@ Dialog {
                     }
 
                     Text {
+                        objectName: "portalsTitle"
                         width: portalsBannerRow.width - portalSignInDialog._dsf * 20 - portalsBannerRow.spacing
                         text: qsTr("Portals")
                         textFormat: Text.PlainText
@@ -721,13 +738,7 @@ Dialog {
                                 height: width
                                 source: "images/trash_bin.png"
                                 visible: entry.ListView.isCurrentItem && index > 0
-                                onClicked: {
-                                    portalsModel.remove(index);
-                                    portalSignInDialog.writePortals();
-                                    // The view keeps the index when an entry moves into its place.
-                                    if (portalsListView.currentIndex >= 0)
-                                        portalSignInDialog.selectPortal(portalsListView.currentIndex);
-                                }
+                                onClicked: portalSignInDialog._removePortal(index, portalsListView)
                             }
                         }
                     }
