@@ -358,6 +358,22 @@ TestCase {
         compare(dialog.visible, false);
     }
 
+    // A portal that never answers: closing the window ends the wait.
+    function test_silentPortal() {
+        verify(portalHelper.control({ info: "silent" }));
+        storedPortal(portalUrl);
+        var dialog = makeDialog({});
+        dialog.show();
+        dialog.username = "alice";
+        dialog.password = "pw-S3CRET";
+        child(dialog, "acceptButton").tryClick();
+        wait(300);
+        verify(dialog.busy);
+        dialog.close();
+        compare(dialog.busy, false);
+        verify(portalHelper.control({}));
+    }
+
     function test_withoutSettings() {
         var dialog = makeDialog({ settings: null });
         compare(dialog.saveUserVisible, false);

@@ -200,6 +200,12 @@ Dialog {
         }
     }
 
+    // A portal that never answers would otherwise leave the dialog busy for good.
+    onVisibleChanged: {
+        if (!visible)
+            busy = false;
+    }
+
     Component.onCompleted: {
         portalsModel.append(_builtInEntry());
         readSettings();
