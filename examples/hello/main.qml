@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import Velmora.Ombrix 1.0
-import "portal"
+import Velmora.Ombrix.Portal 1.0
 
 App {
     id: app
@@ -10,17 +10,31 @@ App {
     // The environment variable OMBRIX_EXAMPLE_PORTAL (a portal address) adds the portal's apps.
     readonly property string portalAddress: Ombrix.pathVariable("OMBRIX_EXAMPLE_PORTAL")
 
+    // Without OMBRIX_EXAMPLE_PORTAL the portal keeps its own default address.
     Portal {
         id: examplePortal
-        portalUrl: app.portalAddress
+    }
+
+    // Made on the first click: the dialog restores the stored portal choice when it is created.
+    property var signInDialog: null
+
+    Component {
+        id: signInDialogComponent
+
+        PortalDialog {
+            portal: examplePortal
+            settings: app.settings
+        }
     }
 
     AppInfoList {
         id: appList
         signinRequired: app.portalAddress === ""
         Component.onCompleted: {
-            if (app.portalAddress !== "")
+            if (app.portalAddress !== "") {
+                examplePortal.portalUrl = app.portalAddress;
                 portal = examplePortal;
+            }
             refresh(app.portalAddress !== "");
         }
     }
@@ -47,6 +61,37 @@ App {
                 text: app.info.value("title") + " " + app.info.version + " on Velmora.Ombrix " + productVersion
                 font.pixelSize: 16
                 color: "#546e7a"
+            }
+        }
+
+        Rectangle {
+            id: signInButton
+            anchors {
+                top: parent.top
+                right: parent.right
+                margins: 16
+            }
+            width: signInLabel.implicitWidth + 24
+            height: signInLabel.implicitHeight + 12
+            radius: 4
+            color: signInArea.pressed ? "#37474f" : "#546e7a"
+
+            Text {
+                id: signInLabel
+                anchors.centerIn: parent
+                text: examplePortal.signedIn ? "Signed in" : "Sign in"
+                font.pixelSize: 14
+                color: "white"
+            }
+
+            MouseArea {
+                id: signInArea
+                anchors.fill: parent
+                onClicked: {
+                    if (!app.signInDialog)
+                        app.signInDialog = signInDialogComponent.createObject(app);
+                    app.signInDialog.show();
+                }
             }
         }
 

@@ -6,11 +6,21 @@
   portalserver.py packages DIR
       writes the package fixture items into DIR/items/ (an app with three dependencies, a tile
       package, thumbnail variants, a damaged and a hostile archive, hostile tile names)
-  portalserver.py serve DIR
-      serves DIR on a free port, prints "PORT <n>" and logs every request to DIR/requests.log
+  portalserver.py serve DIR [--tls CERT KEY] [--untrusted CERT KEY]
+      serves DIR on a free port, prints "PORT <n>" and logs every request to DIR/requests.log;
+      with --tls and --untrusted also on TLS listeners, printed as "HTTPS <n>" and "UNTRUSTED <n>"
 
 Requests (all below /sharing/rest): POST /search (start, num, nextStart), POST
 /content/items/<id>, POST /content/items/<id>/data, GET or POST /content/items/<id>/info/<name>.
+
+Sign-in (below /sharing/rest): GET /info, POST /generateToken (user "alice", password
+"pw-S3CRET"; tokens "tok-S3CRET-<n>"), POST /portals/self, POST /community/users/<name>, GET
+/community/users/<name>/info/<file>. POST /control (JSON body) sets, for every listener:
+  "tokenServicesUrl", "owningSystemUrl": the info reply's values (null leaves the member out;
+      by default the https listener's token route and the request's own scheme and host),
+  "info", "generateToken": a fault MODE, or "empty" (200, {}) for the token route,
+  "expires": "missing", "year", "past", "soon" (now + 6 s) or a number of ms from now (default 1 h),
+  "self", "user": members merged into those replies.
 
 Fault modes come from DIR/faults.json, read at every request:
   {"search": {"<start>": MODE}, "items": {"<id>": MODE}, "results": {"<start>": [...]},
@@ -26,6 +36,7 @@ import io
 import json
 import os
 import socketserver
+import ssl
 import struct
 import sys
 import threading
@@ -195,8 +206,10 @@ class Handler(BaseHTTPRequestHandler):
             return {}
 
     def log_request_entry(self, body):
-        parsed = urllib.parse.urlsplit(self.path)
+        parsed = urllib.parse.urlsplit("http://host" + self.path)
         entry = {
+            "scheme": self.server.scheme,
+            "host": self.headers.get("Host", ""),
             "method": self.command,
             "path": parsed.path,
             "query": parsed.query,
@@ -273,9 +286,17 @@ class Handler(BaseHTTPRequestHandler):
 
     def handle_request(self, body):
         self.log_request_entry(body)
-        path = urllib.parse.urlsplit(self.path).path
+        path = urllib.parse.urlsplit("http://host" + self.path).path
+        if path == "/control" and self.command == "POST":
+            with self.server.log_lock:
+                self.server.control.clear()
+                self.server.control.update(json.loads(body.decode("utf-8") or "{}"))
+            self.send_json({})
+            return
         form = dict(urllib.parse.parse_qsl(body.decode("utf-8", "replace"), keep_blank_values=True))
         faults = self.faults()
+        if self.sign_in(path, form):
+            return
         if not path.startswith(REST):
             self.send_body(404, b"{}")
             return
@@ -324,6 +345,73 @@ class Handler(BaseHTTPRequestHandler):
             return
         self.send_body(404, b"{}")
 
+    def sign_in(self, path, form):
+        """The sign-in routes; False for any other path."""
+        if not path.startswith(REST):
+            return False
+        route = path[len(REST):]
+        control = dict(self.server.control)
+        origin = "%s://%s" % (self.server.scheme, self.headers.get("Host", ""))
+        if route == "/info":
+            if self.fault(control.get("info", "")):
+                return True
+            https = "https://localhost:%d" % self.server.ports.get("https", 0)
+            reply = {"authInfo": {"isTokenBasedSecurity": True}}
+            services = control.get("tokenServicesUrl", https + REST + "/generateToken")
+            owning = control.get("owningSystemUrl", origin)
+            if services is not None:
+                reply["authInfo"]["tokenServicesUrl"] = services
+            if owning is not None:
+                reply["owningSystemUrl"] = owning
+            self.send_json(reply)
+            return True
+        if route == "/generateToken":
+            mode = control.get("generateToken", "")
+            if mode == "empty":
+                self.send_json({})
+                return True
+            if self.fault(mode):
+                return True
+            if form.get("username") != "alice" or form.get("password") != "pw-S3CRET":
+                self.send_json({"error": {"code": 400, "message": "Unable to generate token.",
+                                          "details": "Invalid username or password."}})
+                return True
+            with self.server.log_lock:
+                self.server.tokens[0] += 1
+                token = "tok-S3CRET-%d" % self.server.tokens[0]
+            now = int(time.time() * 1000)
+            expires = control.get("expires", 3600 * 1000)
+            reply = {"token": token, "ssl": self.server.scheme == "https"}
+            if expires == "year":
+                reply["expires"] = now + 366 * 24 * 3600 * 1000
+            elif expires == "past":
+                reply["expires"] = now - 60 * 1000
+            elif expires == "soon":
+                reply["expires"] = now + 6000
+            elif isinstance(expires, (int, float)):
+                reply["expires"] = now + expires
+            self.send_json(reply)
+            return True
+        if route == "/portals/self":
+            reply = {"name": "Test Portal", "portalName": "Test", "isPortal": False, "id": "p1",
+                     "user": {"username": form.get("username", "")}}
+            reply.update(control.get("self", {}))
+            self.send_json(reply)
+            return True
+        parts = route.split("/")
+        if len(parts) >= 4 and parts[1] == "community" and parts[2] == "users":
+            name = urllib.parse.unquote(parts[3])
+            if len(parts) == 4:
+                reply = {"username": name, "fullName": "Alice Tester", "thumbnail": "alice.png"}
+                reply.update(control.get("user", {}))
+                self.send_json(reply)
+            elif parts[4:5] == ["info"] and urllib.parse.unquote("/".join(parts[5:])) == "alice.png":
+                self.send_body(200, png_bytes(), "image/png")
+            else:
+                self.send_body(404, b"{}")
+            return True
+        return False
+
     def search(self, form, faults):
         start = int(form.get("start", "1") or "1")
         num = int(form.get("num", "10") or "10")
@@ -344,20 +432,60 @@ class Handler(BaseHTTPRequestHandler):
 class Server(socketserver.ThreadingMixIn, HTTPServer):
     daemon_threads = True
     stopping = False
+    scheme = "http"
+    context = None
+
+    def get_request(self):
+        sock, address = HTTPServer.get_request(self)
+        if self.context is not None:
+            # The handshake runs in the handler's thread: a client that refuses the certificate
+            # must not hold up the listener.
+            sock = self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
+        return sock, address
+
+    def finish_request(self, request, client_address):
+        if self.context is not None:
+            try:
+                request.settimeout(10)
+                request.do_handshake()
+                request.settimeout(None)
+            except OSError:
+                return
+        HTTPServer.finish_request(self, request, client_address)
+
+    def handle_error(self, request, client_address):
+        # A client that went away (a test's object destroyed mid-request) is no server fault.
+        if not isinstance(sys.exc_info()[1], (ConnectionError, ssl.SSLError)):
+            HTTPServer.handle_error(self, request, client_address)
 
 
-def serve(folder):
-    server = Server(("127.0.0.1", 0), Handler)
-    server.root = folder
-    server.log_lock = threading.Lock()
-    print("PORT %d" % server.server_address[1], flush=True)
+def serve(folder, tls=None, untrusted=None):
+    lock = threading.Lock()
+    control, tokens, ports = {}, [0], {}
+    servers = []
+    for name, pair in (("http", None), ("https", tls), ("untrusted", untrusted)):
+        if name != "http" and pair is None:
+            continue
+        server = Server(("127.0.0.1", 0), Handler)
+        server.root, server.log_lock = folder, lock
+        server.control, server.tokens, server.ports = control, tokens, ports
+        if pair is not None:
+            server.scheme = "https"
+            server.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            server.context.load_cert_chain(pair[0], pair[1])
+        ports[name] = server.server_address[1]
+        servers.append((name, server))
+    for name, server in servers:
+        print("%s %d" % ("PORT" if name == "http" else name.upper(), server.server_address[1]), flush=True)
     try:
         # The parent closes our stdin when it is done with us.
-        threading.Thread(target=server.serve_forever, daemon=True).start()
+        for _, server in servers:
+            threading.Thread(target=server.serve_forever, daemon=True).start()
         sys.stdin.read()
     finally:
-        server.stopping = True
-        server.shutdown()
+        for _, server in servers:
+            server.stopping = True
+            server.shutdown()
 
 
 def main(argv):
@@ -376,8 +504,16 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "packages":
         generate_packages(argv[2])
         return 0
-    if len(argv) == 3 and argv[1] == "serve":
-        serve(argv[2])
+    if len(argv) >= 3 and argv[1] == "serve":
+        options = {}
+        rest = argv[3:]
+        while len(rest) >= 3 and rest[0] in ("--tls", "--untrusted"):
+            options[rest[0][2:]] = (rest[1], rest[2])
+            rest = rest[3:]
+        if rest:
+            print(__doc__, file=sys.stderr)
+            return 2
+        serve(argv[2], options.get("tls"), options.get("untrusted"))
         return 0
     print(__doc__, file=sys.stderr)
     return 2

@@ -26,6 +26,10 @@ private slots:
                                  << QByteArray("module Velmora.Ombrix.Dialogs\n\n"
                                                "ImageCaptureDialog 1.0 ImageCaptureDialog.qml\n"
                                                "ImageChooserDialog 1.0 ImageChooserDialog.qml\n");
+        QTest::newRow("Portal") << "Portal"
+                                << QByteArray("module Velmora.Ombrix.Portal\n\n"
+                                              "Portal 1.0 Portal.qml\n"
+                                              "PortalDialog 1.0 PortalDialog.qml\n");
     }
 
     void qmldirBytes()
@@ -53,14 +57,18 @@ private slots:
             {"folder_open-picture.png", 256, 256},
         };
         for (const auto &image : images)
-            QTest::newRow(image.name) << QString::fromLatin1(image.name) << QSize(image.width, image.height);
+            QTest::newRow(image.name) << QStringLiteral("Dialogs/images/") + QString::fromLatin1(image.name)
+                                      << QSize(image.width, image.height);
+        for (const char *name : {"back.png", "gear.png", "security_lock.png", "security_unlock.png", "trash_bin.png"})
+            QTest::newRow(qPrintable(QStringLiteral("Portal/") + QLatin1String(name)))
+                << QStringLiteral("Portal/images/") + QLatin1String(name) << QSize(64, 64);
     }
 
     void images()
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        QImageReader reader(QStringLiteral(":/imports/Velmora/Ombrix/Dialogs/images/") + name);
+        QImageReader reader(QStringLiteral(":/imports/Velmora/Ombrix/") + name);
         QCOMPARE(reader.format(), QByteArray("png"));
         const QImage image = reader.read();
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
@@ -92,6 +100,8 @@ private slots:
         QTest::newRow("ImageButton") << controls << "ImageButton" << true;
         QTest::newRow("ImageChooserDialog") << dialogs << "ImageChooserDialog" << true;
         QTest::newRow("ImageCaptureDialog") << dialogs << "ImageCaptureDialog" << true;
+        QTest::newRow("Portal") << "Velmora.Ombrix.Portal" << "Portal" << true;
+        QTest::newRow("PortalDialog") << "Velmora.Ombrix.Portal" << "PortalDialog" << true;
         for (const char *internal : {"CameraComboBox", "CameraProperties", "CameraPropertyChooser",
                                      "CameraPropertySection", "CameraPropertySlider", "CameraPropertyText"})
             QTest::newRow(internal) << dialogs << internal << false;
