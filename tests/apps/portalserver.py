@@ -20,7 +20,8 @@ Sign-in (below /sharing/rest): GET /info, POST /generateToken (user "alice", pas
       by default the https listener's token route and the request's own scheme and host),
   "info", "generateToken": a fault MODE, or "empty" (200, {}) for the token route,
   "expires": "missing", "year", "past", "soon" (now + 6 s) or a number of ms from now (default 1 h),
-  "self", "user": members merged into those replies.
+  "self", "user": members merged into those replies,
+  "delay": seconds the info and token routes wait before they answer.
 
 Fault modes come from DIR/faults.json, read at every request:
   {"search": {"<start>": MODE}, "items": {"<id>": MODE}, "results": {"<start>": [...]},
@@ -352,6 +353,8 @@ class Handler(BaseHTTPRequestHandler):
         route = path[len(REST):]
         control = dict(self.server.control)
         origin = "%s://%s" % (self.server.scheme, self.headers.get("Host", ""))
+        if route in ("/info", "/generateToken"):
+            time.sleep(float(control.get("delay", 0)))
         if route == "/info":
             if self.fault(control.get("info", "")):
                 return True

@@ -458,4 +458,63 @@ TestCase {
         tryCompare(errorSpy, "count", 2, 10000);
         compare(portalHelper.messages().filter(function(line) { return line.indexOf("infoRequest error ") === 0; }).length, 1);
     }
+
+    // A new address ends the sign-in under way: the old portal's replies are dropped and neither
+    // the password nor a token reaches the new address.
+    function test_addressMidSignIn_data() {
+        return [
+            { tag: "during the info request" },
+            { tag: "during a renewal", renewal: true },
+        ];
+    }
+
+    function test_addressMidSignIn(data) {
+        var http = "http://localhost:" + portalHelper.httpPort;
+        var portal;
+        if (data.renewal) {
+            verify(portalHelper.control({ expires: "soon" }));
+            portal = signedInPortal({ portalUrl: portalUrl, expiryMode: 2 });
+            verify(portalHelper.control({ delay: 1.5 }));
+            portalHelper.clearRequestLog();
+            tryVerify(function() { return requests(tokenRoute).length === 1; }, 5000);
+        } else {
+            // The info reply names the new, plain address as the REST base.
+            verify(portalHelper.control({ owningSystemUrl: http }));
+            portal = makePortal();
+            portal.signIn("alice", "pw-S3CRET");
+        }
+        portal.portalUrl = http;
+        wait(2500);
+        compare(portal.signedIn, false);
+        compare(portal.token, "");
+        compare(errorSpy.count, 0);
+        var log = requests();
+        if (!data.renewal)
+            compare(requests(tokenRoute).length, 0);
+        for (var i = 0; i < log.length; i++)
+            verify(log[i].scheme === "https" || log[i].body.indexOf("S3CRET") < 0, JSON.stringify(log[i].path));
+    }
+
+    Component {
+        id: signOutOnSignInComponent
+
+        Portal {
+            onSignedInChanged: if (signedIn) signOut()
+        }
+    }
+
+    // A handler that signs out as soon as signedIn turns true leaves the Portal signed out, and
+    // the sign-in it ended sends nothing more.
+    function test_signOutInHandler() {
+        var portal = createTemporaryObject(signOutOnSignInComponent, testCase, { portalUrl: portalUrl });
+        portal.signIn("alice", "pw-S3CRET");
+        tryVerify(function() { return requests(tokenRoute).length === 1; }, 10000);
+        wait(500);
+        compare(portal.signedIn, false);
+        compare(portal.token, "");
+        compare(portal.user, null);
+        compare(portal.userThumbnailUrl.toString(), "");
+        compare(requests("/sharing/rest/portals/self").length, 0);
+        compare(requests("/sharing/rest/community/users/alice").length, 0);
+    }
 }

@@ -18,7 +18,9 @@ Item {
     property bool ssl: false
     property bool ignoreSslErrors: false
     property date expires
-    readonly property bool signedIn: token > ""
+    // Set from the token's change handler, not bound: a handler of its change that signs out
+    // would otherwise meet a binding loop and leave it true.
+    readonly property alias signedIn: _portal._signedIn
     property int expiryMode: expiryModeSignOut
     property bool isPortal: false
     readonly property int expiryModeSignal: 0
@@ -36,6 +38,9 @@ Item {
     // The expiry time in milliseconds the timer counts towards, and whether the token came expired.
     property double _deadline: NaN
     property bool _expiredOnArrival: false
+    // The sign-in under way: signOut() and a new address end it, and its late replies are dropped.
+    property int _attempt: 0
+    property bool _signedIn: false
 
     signal expired()
     signal error(var error)
@@ -47,6 +52,9 @@ Item {
     }
 
     function signOut() {
+        _attempt++;
+        infoRequest.abort();
+        generateToken.abort();
         token = "";
         user = null;
     }
@@ -54,10 +62,24 @@ Item {
     function authorizedUrl(url) {
     }
 
+    function _busy(request) {
+        return request.readyState === NetworkRequest.ReadyStateSending
+                || request.readyState === NetworkRequest.ReadyStateProcessing;
+    }
+
+    // The user name and password are taken here, once, for the address of this attempt.
     function _signIn() {
+        if (_busy(infoRequest) || _busy(generateToken)) {
+            error({ message: "A sign-in is under way", details: "" });
+            return;
+        }
+        var attempt = ++_attempt;
         if (tokenServicesUrl.toString() !== "") {
-            generateToken.generateToken(username, password);
+            generateToken.generateToken(attempt, username, password);
         } else {
+            infoRequest._attempt = attempt;
+            infoRequest._username = username;
+            infoRequest._password = password;
             infoRequest.url = portalUrl + "/sharing/rest/info?f=json";
             infoRequest.send();
         }
@@ -117,6 +139,8 @@ Item {
         signOut();
     }
 
+    onTokenChanged: _signedIn = token > ""
+
     Component.onCompleted: _completed = true
 
     Timer {
@@ -138,6 +162,10 @@ Item {
     NetworkRequest {
         id: infoRequest
 
+        property int _attempt
+        property string _username
+        property string _password
+
         responseType: "json"
         ignoreSslErrors: _portal.ignoreSslErrors
 
@@ -147,8 +175,11 @@ Item {
         }
 
         onReadyStateChanged: {
-            if (readyState !== NetworkRequest.ReadyStateComplete)
+            if (readyState !== NetworkRequest.ReadyStateComplete || _attempt !== _portal._attempt)
                 return;
+            var username = _username;
+            var password = _password;
+            _password = "";
             if (errorText !== "") {
                 _portal.error({ message: errorText, details: "" });
                 return;
@@ -166,22 +197,24 @@ Item {
                 _portal.owningSystemUrl = owning;
             else
                 console.warn("owningSystemUrl refused", owning);
-            generateToken.generateToken(_portal.username, _portal.password);
+            generateToken.generateToken(_attempt, username, password);
         }
     }
 
     NetworkRequest {
         id: generateToken
 
-        // The user name of this attempt, for the log line of its reply.
+        // The attempt and user name of this request, for its reply.
+        property int _attempt
         property string _username
 
-        function generateToken(username, password, expiration, referer) {
+        function generateToken(attempt, username, password, expiration, referer) {
             var address = _portal.tokenServicesUrl.toString();
             if (!_portal._isSafeTokenService(address)) {
                 _portal.error({ message: "Insecure token service address", details: address });
                 return;
             }
+            _attempt = attempt;
             _username = username;
             url = address;
             send({
@@ -199,24 +232,28 @@ Item {
         uploadPrefix: ""
 
         onErrorTextChanged: {
-            if (errorText === "")
+            if (errorText === "" || _attempt !== _portal._attempt)
                 return;
             console.log("generateToken error", errorText);
             _portal.error({ message: errorText, details: "" });
         }
 
         onReadyStateChanged: {
-            if (readyState !== NetworkRequest.ReadyStateComplete)
+            if (readyState !== NetworkRequest.ReadyStateComplete || _attempt !== _portal._attempt)
                 return;
             var reply = response;
             if (reply && reply.error) {
                 _portal.error(reply.error);
             } else if (reply && reply.token) {
                 console.log("username", _username, "generateToken:", Redaction.logText(reply));
-                _portal.token = String(reply.token);
+                // Set before the token, whose change signal may run a handler that signs out.
                 _portal.expires = typeof reply.expires === "number" ? new Date(reply.expires) : new Date(NaN);
                 _portal.ssl = reply.ssl === true;
                 _portal._armTimer();
+                var attempt = _attempt;
+                _portal.token = String(reply.token);
+                if (attempt !== _portal._attempt)
+                    return;
                 selfRequest.sendRequest();
                 userRequest.sendRequest();
             } else if (errorText === "") {
