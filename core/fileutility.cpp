@@ -490,6 +490,24 @@ bool FileUtility::isRegularFile(const QString &path)
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileUtility::openRegularFile(const QString &path, QFile &file)
+{
+    if (path.startsWith(QLatin1Char(':'))) {
+        file.setFileName(path);
+        return file.open(QIODevice::ReadOnly);
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 QStringList FileUtility::dirEntryList(const QDir &folder)
 {
     QStringList list;

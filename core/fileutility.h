@@ -46,6 +46,10 @@ public:
     static QByteArray readFile(const QString &path);
     // Whether the path names a regular file, symbolic links followed.
     static bool isRegularFile(const QString &path);
+    // Opens a resource, or a path that is a regular file once opened (links followed), read-only
+    // into file. The check is made on the handle, opened non-blocking, so a FIFO or a device never
+    // blocks the caller. Logs nothing.
+    static bool openRegularFile(const QString &path, QFile &file);
     // The file that a write to path reaches, in a real folder. Links are followed as the system
     // follows them: a relative link target starts from the real folder of the link, so its ".."
     // leaves that folder, not the one the path spells. Empty where an open would fail too (a loop,

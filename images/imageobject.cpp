@@ -16,9 +16,6 @@
 #include <QTransform>
 
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,26 +28,13 @@ QStringList formatNames(const QList<QByteArray> &formats)
     return names;
 }
 
-// Reads an image from a regular file (links followed) or a resource. The handle is opened
-// non-blocking and checked itself, so that a FIFO or a device never blocks the load.
+// Reads an image from a regular file (links followed) or a resource, never blocking on a FIFO
+// or a device.
 QImage readImage(const QString &path, const QByteArray &format)
 {
     QFile file;
-    if (path.startsWith(QLatin1Char(':'))) {
-        file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QImage();
-    } else {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return QImage();
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-            || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return QImage();
-        }
-    }
+    if (!FileUtility::openRegularFile(path, file))
+        return QImage();
     QImageReader reader(&file, format);
     return reader.read();
 }

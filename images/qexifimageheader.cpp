@@ -12,9 +12,6 @@
 #include <QTransform>
 #include <QtEndian>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -132,25 +129,6 @@ private:
     quint64 m_size;
     bool m_littleEndian;
 };
-
-// Opens a regular file read-only (links followed). Checked on the open handle, which is opened
-// non-blocking, so that a FIFO or a device never blocks the reader.
-bool openRegularFile(const QString &fileName, QFile &file)
-{
-    if (fileName.startsWith(QLatin1Char(':'))) {
-        file.setFileName(fileName);
-        return file.open(QIODevice::ReadOnly);
-    }
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -544,7 +522,7 @@ bool QExifImageHeader::loadFromJpeg(const QString &fileName)
 {
     d->startLoad();
     QFile file;
-    return openRegularFile(fileName, file) && loadFromJpeg(&file);
+    return FileUtility::openRegularFile(fileName, file) && loadFromJpeg(&file);
 }
 
 bool QExifImageHeader::loadFromJpeg(QIODevice *device)
