@@ -1,5 +1,6 @@
 #include "tilepackage.h"
 
+#include "fileutility.h"
 #include "utility.h"
 
 #include <QDebug>
@@ -285,7 +286,7 @@ bool TilePackage::openBundle(int level, int row, int column)
             qCritical() << Q_FUNC_INFO << "Error opening zip bundle:" << dataName;
             return false;
         }
-    } else if (!Utility::openRegularFile(dataName, m_bundleFile)) {
+    } else if (!FileUtility::openRegularFile(dataName, m_bundleFile)) {
         // A FIFO or device would block the engine's thread.
         qCritical() << Q_FUNC_INFO << "Error opening bundle:" << dataName;
         return false;

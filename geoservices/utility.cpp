@@ -9,33 +9,11 @@
 #include <QJsonParseError>
 #include <QXmlStreamReader>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <limits>
 
 namespace {
-
-// Opens a resource, or a local path that is a regular file once opened: a FIFO would block the
-// caller's thread and a device might never end. Non-blocking, so opening a FIFO never waits.
-bool openRegular(const QString &path, QFile &file)
-{
-    if (path.startsWith(QLatin1Char(':'))) {
-        file.setFileName(path);
-        return file.open(QIODevice::ReadOnly);
-    }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
 
 QJsonObject parseObject(const QByteArray &bytes, const char *signature)
 {
@@ -88,7 +66,7 @@ QByteArray Utility::readFile(const QString &path, int maxSize)
         return QByteArray();
 
     QFile file;
-    if (!openRegular(path, file)) {
+    if (!FileUtility::openRegularFile(path, file)) {
         qCritical() << Q_FUNC_INFO << "Error opening:" << path;
         return QByteArray();
     }
@@ -166,11 +144,6 @@ QDomDocument Utility::parseXml(const QByteArray &bytes)
 QDomDocument Utility::readXml(const QString &path)
 {
     return parseXml(readFile(path, -1));
-}
-
-bool Utility::openRegularFile(const QString &path, QFile &file)
-{
-    return openRegular(path, file);
 }
 
 namespace {

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QVariantMap>
 
-class QFile;
-
 // Whole-file and JSON helpers of the geo provider. Paths are local files or resources (":/...").
 // Failures give empty results and a log line on the default category; a missing file reads as
 // empty bytes without one, so optional files cost nothing when absent.
@@ -33,8 +31,6 @@ public:
     static QDomDocument parseXml(const QByteArray &bytes);
     static QDomDocument readXml(const QString &path);
 
-    // Opens a resource, or a local path that is a regular file, for reading; never blocks.
-    static bool openRegularFile(const QString &path, QFile &file);
 
     // What tells one version of a file from another: equal stamps of one path mean the bytes are
     // taken to be the same. A file that cannot be looked at gives an invalid stamp.
