@@ -106,8 +106,6 @@ function(ombrix_add_translations target)
     target_link_libraries(${target} PRIVATE ${ARG_BUNDLE})
 endfunction()
 
-# ombrix_add_test(NAME <name> COMMAND <cmd> ... [TIMEOUT <s>] [ENV K=V ...] [PRELOAD_ASAN] [LABELS ...])
-# Every test runs through one runner that sets up a fresh hermetic environment.
 # ombrix_add_test(NAME <name> COMMAND <cmd> ... [TIMEOUT <s>] [ENV K=V ...] [PRELOAD_ASAN] [XVFB]
 #                 [LABELS ...])
 # Every test runs through one runner that sets up a fresh hermetic environment. XVFB runs the
